@@ -1,0 +1,20 @@
+// Entry of the player: no C runtime, the dialog's own loop until it ends the process.
+#include <windows.h>
+
+#include "player_window.h"
+#include "resource.h"
+
+extern "C" void WINAPI playerStart() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PLAYER), nullptr, playerDialogProc, 0);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    ExitProcess(1);
+}

@@ -1,0 +1,174 @@
+#include "gui_driver.h"
+
+#include <cstring>
+
+namespace gui {
+
+Program::~Program() {
+    if (!started_) return;
+    if (running()) kill();
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+}
+
+bool Program::start(const std::string& exePath, const std::string& workingDirectory,
+                    const std::string& arguments) {
+    std::string commandLine = "\"" + exePath + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                              &info_) != 0;
+    return started_;
+}
+
+namespace {
+struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<Search*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) search->found.push_back(window);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> Program::visibleWindows() const {
+    Search search{info_.dwProcessId, {}};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND Program::waitForWindow(const std::string& caption, DWORD timeoutMs) const {
+    HWND result = nullptr;
+    waitUntil(
+        [&] {
+            for (HWND w : visibleWindows())
+                if (windowText(w) == caption) result = w;
+            return result != nullptr || !running();
+        },
+        timeoutMs);
+    return result;
+}
+
+HWND Program::waitForDialog(HWND except, DWORD timeoutMs) const {
+    HWND result = nullptr;
+    waitUntil(
+        [&] {
+            for (HWND w : visibleWindows())
+                if (w != except && className(w) == "#32770") result = w;
+            return result != nullptr || !running();
+        },
+        timeoutMs);
+    return result;
+}
+
+long Program::waitForExit(DWORD timeoutMs) {
+    if (!started_ || WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return static_cast<long>(code);
+}
+
+bool Program::running() const {
+    return started_ && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Program::kill() {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, DEFAULT_WAIT_MS);
+}
+
+std::string windowText(HWND window) {
+    char text[4096] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        DEFAULT_WAIT_MS, nullptr);
+    return text;
+}
+
+std::string controlText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
+
+std::string className(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::vector<std::string> listEntries(HWND dialog, int id) {
+    // Asked in UTF-16: Wine carries only that form of LB_GETTEXT whole between processes.
+    std::vector<std::string> entries;
+    HWND list = GetDlgItem(dialog, id);
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+        std::vector<wchar_t> wide(length > 0 ? length + 1 : 1);
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+        char text[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, text, sizeof text - 1, nullptr, nullptr);
+        entries.emplace_back(text);
+    }
+    return entries;
+}
+
+int listSelection(HWND dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0));
+}
+
+void selectListEntry(HWND dialog, int id, int index) {
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageA(list, LB_SETCURSEL, index, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void doubleClickListEntry(HWND dialog, int id, int index) {
+    selectListEntry(dialog, id, index);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void sendCommand(HWND window, int commandId) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+}
+
+void sendSysCommand(HWND window, WPARAM command) { PostMessageA(window, WM_SYSCOMMAND, command, 0); }
+
+void clickButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string messageBoxText(HWND box) { return controlText(box, 0xFFFF); }
+
+void answer(HWND box, int buttonId) { clickButton(box, buttonId); }
+
+std::string tempFolder(const std::string& name) {
+    char base[MAX_PATH];
+    GetTempPathA(sizeof base, base);
+    std::string folder = std::string(base) + "guitest-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool writeFile(const std::string& path, const void* data, size_t size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    CloseHandle(file);
+    return ok;
+}
+
+bool copyFile(const std::string& from, const std::string& to) { return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; }
+
+std::string fromUnixPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+}  // namespace gui

@@ -1,0 +1,76 @@
+// Drives a real program from outside, through the messages a user's actions send.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace gui {
+
+constexpr DWORD DEFAULT_WAIT_MS = 20000;
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    // Starts `exePath` with `arguments` in `workingDirectory`.
+    bool start(const std::string& exePath, const std::string& workingDirectory,
+               const std::string& arguments = "");
+
+    // The first visible top-level window of the program with this caption.
+    HWND waitForWindow(const std::string& caption, DWORD timeoutMs = DEFAULT_WAIT_MS) const;
+    // A visible message box (or any dialog) of the program other than `except`.
+    HWND waitForDialog(HWND except, DWORD timeoutMs = DEFAULT_WAIT_MS) const;
+    std::vector<HWND> visibleWindows() const;
+
+    // The exit code, or -1 if the program is still running after the wait.
+    long waitForExit(DWORD timeoutMs = DEFAULT_WAIT_MS);
+    bool running() const;
+    void kill();
+    DWORD processId() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_{};
+    bool started_ = false;
+};
+
+std::string windowText(HWND window);
+std::string controlText(HWND dialog, int id);
+std::string className(HWND window);
+std::vector<std::string> listEntries(HWND dialog, int id);
+int listSelection(HWND dialog, int id);
+
+// Selects an entry the way a click does: the selection, then the notification the parent expects.
+void selectListEntry(HWND dialog, int id, int index);
+void doubleClickListEntry(HWND dialog, int id, int index);
+void sendCommand(HWND window, int commandId);
+void sendSysCommand(HWND window, WPARAM command);
+void clickButton(HWND dialog, int id);
+
+// A message box: its text, caption, and an answer by button id (IDOK, IDYES, ...).
+std::string messageBoxText(HWND box);
+void answer(HWND box, int buttonId);
+
+// Waits until `done` holds, polling; false on time-out.
+template <class Done>
+bool waitUntil(Done done, DWORD timeoutMs = DEFAULT_WAIT_MS) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// Files and folders for a test case.
+std::string tempFolder(const std::string& name);  // created empty
+bool writeFile(const std::string& path, const void* data, size_t size);
+bool copyFile(const std::string& from, const std::string& to);
+// A path given by CMake in Linux form, as Windows programs under Wine see it.
+std::string fromUnixPath(const std::string& unixPath);
+
+}  // namespace gui

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Creates the Wine prefix of a test run once, with the drives the GUI tests use:
+# M: and the share \\CDSERVER\SHARE, each a folder under DRIVES.
+#   tools/wine-prefix.sh PREFIX DRIVES
+set -euo pipefail
+prefix=$1 drives=$2
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$prefix/system.reg" ]; then
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+mkdir -p "$drives/m" "$drives/share" "$prefix/dosdevices/unc/cdserver"
+ln -sfn "$drives/m" "$prefix/dosdevices/m:"
+ln -sfn "$drives/share" "$prefix/dosdevices/unc/cdserver/share"
+echo "Wine prefix ready: $prefix"
