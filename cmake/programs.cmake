@@ -18,7 +18,8 @@ endif()
 function(product_code target)
   if(WIN32)
     target_compile_options(${target} PRIVATE -Os -Wall -Wextra -fno-exceptions -fno-rtti
-      -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections)
+      -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections
+      -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-ident)
   endif()
 endfunction()
 

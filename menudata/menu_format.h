@@ -114,9 +114,12 @@ inline const ItemRecord* itemRecordOf(const uint8_t* itemTable, uint32_t record)
 }
 
 // A field is usable only when its text ends within its width.
-template <size_t W>
-constexpr bool isTerminated(const char (&field)[W]) {
-    for (size_t i = 0; i < W; ++i)
+inline bool isTerminated(const char* field, size_t width) {
+    for (size_t i = 0; i < width; ++i)
         if (field[i] == '\0') return true;
     return false;
+}
+template <size_t W>
+bool isTerminated(const char (&field)[W]) {
+    return isTerminated(field, W);
 }

@@ -30,8 +30,7 @@ inline bool textsTerminated(const uint8_t* groupBlock, const uint8_t* itemTable,
     }
     for (uint32_t r = 0; r < itemTotal; ++r) {
         const ItemRecord* item = itemRecordOf(itemTable, r);
-        if (!isTerminated(item->name) || !isTerminated(item->infoText) ||
-            !isTerminated(item->location))
+        if (!isTerminated(item->name) || !isTerminated(item->infoText) || !isTerminated(item->location))
             return false;
     }
     return true;

@@ -26,3 +26,30 @@ bool splitPath(const char* fullPath, char* directory, size_t directorySize, char
     std::memcpy(fileName, lastSlash + 1, nameLength + 1);
     return true;
 }
+
+bool resolveLocation(const char* location, const char* programDirectory, const char* drivePrefix,
+                     char (&fullPath)[LAUNCH_BUFFER]) {
+    const char* base = drivePrefix;
+    size_t baseLength = std::strlen(drivePrefix);
+    bool needsSlash = false;
+    if (location[0] != '\\') {
+        base = programDirectory;
+        baseLength = std::strlen(programDirectory);
+        needsSlash = baseLength == 0 || programDirectory[baseLength - 1] != '\\';
+    }
+    const size_t locationLength = std::strlen(location);
+    if (baseLength + (needsSlash ? 1 : 0) + locationLength >= LAUNCH_BUFFER) return false;
+
+    char* out = fullPath;
+    std::memcpy(out, base, baseLength);
+    out += baseLength;
+    if (needsSlash) *out++ = '\\';
+    std::memcpy(out, location, locationLength + 1);
+    return true;
+}
+
+void iconFileName(unsigned number, char (&name)[11]) {
+    std::memcpy(name, "ICON00.ICO", sizeof name);
+    name[4] = static_cast<char>('0' + number / 10 % 10);
+    name[5] = static_cast<char>('0' + number % 10);
+}

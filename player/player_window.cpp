@@ -1,6 +1,9 @@
 // The player's main dialog: start-up, loading and the way the player ends.
 #include "player_window.h"
 
+#include <shellapi.h>
+
+#include "about_box.h"
 #include "centre_window.h"
 #include "menu_loader.h"
 #include "resource.h"
@@ -8,10 +11,15 @@
 
 namespace {
 
+// The iconSpot: where currentIcon is drawn, in client pixels.
+constexpr RECT ICON_SPOT = {300, 10, 332, 42};
+constexpr uint32_t NO_GROUP = 0xFFFFFFFF;
+
 struct PlayerState {
     HWND mainWindow;
     HICON currentIcon;
     LoadedMenu menu;
+    uint32_t selectedGroupItems = NO_GROUP;  // first record of the selected group
 };
 PlayerState player;
 
@@ -33,6 +41,89 @@ void addAboutToSystemMenu(HWND window) {
     item.dwTypeData = text;
     item.cch = 8;
     InsertMenuItemA(systemMenu, 6, TRUE, &item);
+}
+
+void setCurrentIcon(HICON icon) {
+    player.currentIcon = icon;
+    InvalidateRect(player.mainWindow, &ICON_SPOT, TRUE);
+}
+
+HICON loadIconFile(unsigned number) {
+    char name[11];
+    iconFileName(number, name);
+    return reinterpret_cast<HICON>(LoadCursorFromFileA(name));
+}
+
+LRESULT listSelection(int list) { return SendDlgItemMessageA(player.mainWindow, list, LB_GETCURSEL, 0, 0); }
+
+void showSelectedGroup() {
+    HWND window = player.mainWindow;
+    SendDlgItemMessageA(window, IDC_ITEMS, LB_RESETCONTENT, 0, 0);
+    const LRESULT selection = listSelection(IDC_GROUPS);
+    const MenuHeader* header = menuHeaderOf(player.menu.groupBlock);
+    if (selection < 0 || player.menu.groupBlock == nullptr ||
+        static_cast<uint32_t>(selection) >= header->groupCount) {
+        player.selectedGroupItems = NO_GROUP;
+        return;
+    }
+    const auto group = static_cast<uint32_t>(selection);
+    SetDlgItemTextA(window, IDC_INFO, groupRecordOf(player.menu.groupBlock, group)->infoText);
+    // A group without its icon file shows none: no fallback to the main icon.
+    setCurrentIcon(loadIconFile(group + 1));
+
+    const ItemTableHeader* items = itemHeaderOf(player.menu.itemTable);
+    player.selectedGroupItems = firstItemOf(items->itemCount, group);
+    for (uint32_t i = 0; i < items->itemCount[group]; ++i)
+        SendDlgItemMessageA(window, IDC_ITEMS, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(
+                                itemRecordOf(player.menu.itemTable, player.selectedGroupItems + i)->name));
+}
+
+const ItemRecord* selectedItem() {
+    const LRESULT selection = listSelection(IDC_ITEMS);
+    if (player.selectedGroupItems == NO_GROUP || selection < 0) return nullptr;
+    return itemRecordOf(player.menu.itemTable, player.selectedGroupItems + static_cast<uint32_t>(selection));
+}
+
+void showSelectedItem() {
+    if (const ItemRecord* item = selectedItem()) SetDlgItemTextA(player.mainWindow, IDC_INFO, item->infoText);
+}
+
+void launchItem() {
+    const ItemRecord* item = selectedItem();
+    if (item == nullptr) return;
+    char fullPath[LAUNCH_BUFFER];
+    char workingDirectory[LAUNCH_BUFFER];
+    char file[LAUNCH_BUFFER];
+    // A launch that cannot be made, like one that fails, shows nothing.
+    if (!resolveLocation(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath) ||
+        !splitPath(fullPath, workingDirectory, sizeof workingDirectory, file, sizeof file))
+        return;
+    ShellExecuteA(player.mainWindow, nullptr, file, nullptr, workingDirectory, SW_SHOWNORMAL);
+}
+
+void showStartupState() {
+    HWND window = player.mainWindow;
+    SendDlgItemMessageA(window, IDC_ITEMS, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(window, IDC_GROUPS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SendDlgItemMessageA(window, IDC_ITEMS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
+    SendDlgItemMessageA(window, IDC_GROUPS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
+    SetDlgItemTextA(window, IDC_INFO, menuHeaderOf(player.menu.groupBlock)->startupText);
+    setCurrentIcon(loadMainIcon());
+}
+
+void onCommand(WPARAM wParam) {
+    const int control = LOWORD(wParam);
+    const int notification = HIWORD(wParam);
+    if (control == IDC_GROUPS && notification == LBN_SELCHANGE) showSelectedGroup();
+    else if (control == IDC_ITEMS && notification == LBN_SELCHANGE) showSelectedItem();
+    else if (control == IDC_ITEMS && notification == LBN_DBLCLK) launchItem();
+}
+
+void onSysCommand(WPARAM command) {
+    if (command != ID_ABOUT_SYSMENU) return;
+    showStartupState();
+    showAboutBox(player.mainWindow);
 }
 
 [[noreturn]] void closePlayer() {
@@ -73,15 +164,17 @@ void onInitDialog(HWND window) {
 void onPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (player.currentIcon) DrawIcon(dc, 300, 10, player.currentIcon);
+    if (player.currentIcon) DrawIcon(dc, ICON_SPOT.left, ICON_SPOT.top, player.currentIcon);
     EndPaint(window, &paint);
 }
 
 }  // namespace
 
-INT_PTR CALLBACK playerDialogProc(HWND window, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK playerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: onInitDialog(window); break;
+    case WM_COMMAND: onCommand(wParam); break;
+    case WM_SYSCOMMAND: onSysCommand(wParam); break;
     case WM_CLOSE:
     case WM_DESTROY: closePlayer();
     case WM_PAINT: onPaint(window); break;

@@ -1,8 +1,9 @@
 // Resource identifiers of the player.
 #pragma once
 
+#include "about_ids.h"
+
 #define IDI_PLAYER 1
-#define IDB_LOGO 1
 
 #define IDD_PLAYER 103
 

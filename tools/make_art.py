@@ -79,7 +79,72 @@ def editor_pixel(x, y):
     return p if p is not None else disc_pixel(x, y)
 
 
+# A 5 x 7 font for the few letters of the logo.
+FONT = {
+    'C': ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    'D': ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    'E': ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    'N': ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    'U': ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    ' ': ["00000"] * 7,
+}
+LOGO_W, LOGO_H = 215, 67
+GREYS = 89
+
+
+def logo_palette():
+    """89 greys, then 167 colours that the animation turns round the hue circle."""
+    palette = [(round(i * 255 / (GREYS - 1)),) * 3 for i in range(GREYS)]
+    colours = 256 - GREYS
+    for k in range(colours):
+        hue = k / colours * 6
+        high, low = 255, 40 + (k * 7) % 60
+        leg, frac = int(hue), hue - int(hue)
+        mid = round(low + (high - low) * (frac if leg % 2 == 0 else 1 - frac))
+        r, g, b = [(high, mid, low), (mid, high, low), (low, high, mid),
+                   (low, mid, high), (mid, low, high), (high, low, mid)][leg]
+        palette.append((r, g, b))
+    return palette
+
+
+def logo_pixel(x, y):
+    """Palette index at (x, y), y counted from the top."""
+    # The disc on the left, in greys with a coloured sheen.
+    cx, cy, radius = 34, 33, 29
+    d = math.hypot(x - cx, y - cy)
+    if d <= radius:
+        if d < 5:
+            return 0
+        if d < 11:
+            return GREYS - 1
+        angle = (math.degrees(math.atan2(y - cy, x - cx)) + 360) % 360
+        if 200 <= angle < 260 or 20 <= angle < 80:
+            return GREYS + int((d - 11) / (radius - 11) * 166)
+        return 60 + int(d) % 12
+    # The words, two pixels per font dot, in white on colour.
+    text, scale, left, top = "CD MENU", 3, 74, 23
+    col, row = (x - left) // scale, (y - top) // scale
+    if 0 <= row < 7 and col >= 0 and x >= left:
+        letter, within = divmod(col, 6)
+        if letter < len(text) and within < 5 and FONT[text[letter]][row][within] == '1':
+            return GREYS - 1
+    # Background: colour bands that run round the hue circle as the logo animates.
+    return GREYS + ((x + 2 * y) * 2) % (256 - GREYS)
+
+
+def logo_bmp():
+    stride = (LOGO_W + 3) // 4 * 4
+    rows = b''.join(bytes(logo_pixel(x, y) for x in range(LOGO_W)) + bytes(stride - LOGO_W)
+                    for y in range(LOGO_H - 1, -1, -1))
+    palette = b''.join(struct.pack('BBBB', b, g, r, 0) for r, g, b in logo_palette())
+    info = struct.pack('<IiiHHIIiiII', 40, LOGO_W, LOGO_H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    offset = 14 + len(info) + len(palette)
+    return struct.pack('<2sIHHI', b'BM', offset + len(rows), 0, 0, offset) + info + palette + rows
+
+
 def main():
+    (ROOT / 'common' / 'logo.bmp').write_bytes(logo_bmp())
     (ROOT / 'player' / 'player.ico').write_bytes(icon_4bpp(disc_pixel))
     (ROOT / 'editor').mkdir(exist_ok=True)
     (ROOT / 'editor' / 'editor.ico').write_bytes(icon_4bpp(editor_pixel))

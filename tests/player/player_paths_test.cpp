@@ -74,3 +74,67 @@ TEST(SplitPath, RefusesAPathWithoutBackslashOrTooLongForItsParts) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Launch {
+    const char* program;
+    const char* location;
+    const char* fullPath;
+    const char* workingDirectory;
+    const char* file;
+};
+
+// Where a double click leads, for the location forms the editor writes.
+TEST(ResolveLocation, LocationFormsGiveFileAndWorkingDirectory) {
+    const std::string maximal(255, 'L');
+    const Launch cases[] = {
+        {"D:\\MENU\\MENU.EXE", "\\SETUP\\SETUP.EXE", "D:\\SETUP\\SETUP.EXE", "D:\\SETUP", "SETUP.EXE"},
+        {"D:\\MENU\\MENU.EXE", "\\SETUP.EXE", "D:\\SETUP.EXE", "D:\\", "SETUP.EXE"},
+        {"D:\\MENU\\MENU.EXE", "..\\DOCS\\README.TXT", "D:\\MENU\\..\\DOCS\\README.TXT", "D:\\MENU\\..\\DOCS",
+         "README.TXT"},
+        {"D:\\MENU\\MENU.EXE", "SUB\\APP.EXE", "D:\\MENU\\SUB\\APP.EXE", "D:\\MENU\\SUB", "APP.EXE"},
+        {"D:\\MENU\\MENU.EXE", "README.TXT", "D:\\MENU\\README.TXT", "D:\\MENU", "README.TXT"},
+        {"D:\\MENU.EXE", "APP.EXE", "D:\\APP.EXE", "D:\\", "APP.EXE"},
+        {"D:\\MENU.EXE", "..\\APP.EXE", "D:\\..\\APP.EXE", "D:\\..", "APP.EXE"},
+        {"D:\\MENU\\MENU.EXE", "", "D:\\MENU\\", "D:\\MENU", ""},
+        // A drive letter in a location is not recognised: the path does not exist.
+        {"D:\\MENU\\MENU.EXE", "C:\\APP.EXE", "D:\\MENU\\C:\\APP.EXE", "D:\\MENU\\C:", "APP.EXE"},
+        {"D:\\MENU\\MENU.EXE", "SUB/APP.EXE", "D:\\MENU\\SUB/APP.EXE", "D:\\MENU", "SUB/APP.EXE"},
+    };
+    for (const auto& c : cases) {
+        char directory[PATH_BUFFER];
+        char program[PATH_BUFFER];
+        ASSERT_TRUE(splitPath(c.program, directory, sizeof directory, program, sizeof program));
+        const char drive[3] = {c.program[0], c.program[1], '\0'};
+        char full[LAUNCH_BUFFER];
+        ASSERT_TRUE(resolveLocation(c.location, directory, drive, full)) << c.location;
+        EXPECT_STREQ(full, c.fullPath);
+        char workingDirectory[LAUNCH_BUFFER];
+        char file[LAUNCH_BUFFER];
+        ASSERT_TRUE(splitPath(full, workingDirectory, sizeof workingDirectory, file, sizeof file));
+        EXPECT_STREQ(workingDirectory, c.workingDirectory) << c.location;
+        EXPECT_STREQ(file, c.file) << c.location;
+    }
+}
+
+TEST(ResolveLocation, TheLongestDirectoryAndLocationFit) {
+    const std::string directory = "D:\\" + std::string(256, 'D');  // 259 characters
+    const std::string location(255, 'L');
+    char full[LAUNCH_BUFFER];
+    ASSERT_TRUE(resolveLocation(location.c_str(), directory.c_str(), "D:", full));
+    EXPECT_EQ(std::string(full), directory + "\\" + location);
+    EXPECT_FALSE(resolveLocation((location + "X").c_str(), (directory + "X").c_str(), "D:", full));
+}
+
+TEST(IconFileName, TwoDigitsOfTheNumber) {
+    const std::pair<unsigned, const char*> cases[] = {
+        {0, "ICON00.ICO"}, {1, "ICON01.ICO"}, {10, "ICON10.ICO"}, {99, "ICON99.ICO"}};
+    for (const auto& [number, name] : cases) {
+        char text[11];
+        iconFileName(number, text);
+        EXPECT_STREQ(text, name);
+    }
+}
+
+}  // namespace
