@@ -34,8 +34,9 @@ bool prepareLogo() {
     HDC dc = CreateCompatibleDC(nullptr);
     bool ready = false;
     DIBSECTION section;
-    if (bitmap && dc && GetObjectA(bitmap, 0, nullptr) == sizeof section &&
-        GetObjectA(bitmap, sizeof section, &section) == sizeof section) {
+    // Only a DIB section fills the whole description. Asked without a buffer,
+    // some systems give the size of a plain bitmap even for a DIB section.
+    if (bitmap && dc && GetObjectA(bitmap, sizeof section, &section) == sizeof section) {
         animation.frame.header = section.dsBmih;
         animation.colourCount = section.dsBmih.biClrUsed;
         // Only the logo's own shape fits the frame buffer and the table.

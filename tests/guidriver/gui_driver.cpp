@@ -172,3 +172,51 @@ std::string fromUnixPath(const std::string& unixPath) {
 }
 
 }  // namespace gui
+
+namespace gui {
+
+std::string readFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string text(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+    CloseHandle(file);
+    text.resize(got);
+    return text;
+}
+
+COLORREF clientPixel(HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+std::vector<uint8_t> solidIcon(int paletteIndex) {
+    static const uint8_t vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
+                                       {0, 0, 128},   {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
+                                       {128, 128, 128}, {255, 0, 0}, {0, 255, 0},     {255, 255, 0},
+                                       {0, 0, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255}};
+    std::vector<uint8_t> icon;
+    auto put16 = [&](uint16_t v) { icon.insert(icon.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto put32 = [&](uint32_t v) { put16(uint16_t(v)); put16(uint16_t(v >> 16)); };
+    const uint32_t imageBytes = 40 + 64 + 512 + 128;
+    put16(0); put16(1); put16(1);                                  // directory
+    icon.insert(icon.end(), {32, 32, 16, 0}); put16(1); put16(4); put32(imageBytes); put32(22);
+    put32(40); put32(32); put32(64); put16(1); put16(4);           // header
+    for (int i = 0; i < 6; ++i) put32(i == 4 ? 16 : 0);
+    for (const auto& c : vga) icon.insert(icon.end(), {c[2], c[1], c[0], 0});
+    icon.insert(icon.end(), 512, uint8_t(paletteIndex * 17));      // both pixels of each byte
+    icon.insert(icon.end(), 128, 0);                               // opaque
+    return icon;
+}
+
+void pressKey(HWND window, UINT virtualKey) {
+    PostMessageA(window, WM_KEYDOWN, virtualKey, 1);
+    PostMessageA(window, WM_KEYUP, virtualKey, 0xC0000001);
+}
+
+}  // namespace gui

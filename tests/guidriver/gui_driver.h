@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,17 @@ bool writeFile(const std::string& path, const void* data, size_t size);
 bool copyFile(const std::string& from, const std::string& to);
 // A path given by CMake in Linux form, as Windows programs under Wine see it.
 std::string fromUnixPath(const std::string& unixPath);
+
+}  // namespace gui
+
+namespace gui {
+
+std::string readFile(const std::string& path);  // empty when missing
+// The colour on screen at a client pixel of `window`.
+COLORREF clientPixel(HWND window, int x, int y);
+// A 32 x 32 icon file of one colour of the 16-colour palette.
+std::vector<uint8_t> solidIcon(int paletteIndex);
+// Sends a key press (down and up) to a window through its thread's queue.
+void pressKey(HWND window, UINT virtualKey);
 
 }  // namespace gui

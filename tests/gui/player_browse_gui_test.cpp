@@ -1,0 +1,177 @@
+// Browsing and launching in the running player, and its about box.
+#include <gtest/gtest.h>
+
+#include "gui_driver.h"
+#include "menu_builder.h"
+
+namespace {
+
+constexpr const char* CAPTION = "QUILLFERN CD Menu";
+constexpr int IDC_INFO = 1001, IDC_ITEMS = 1002, IDC_GROUPS = 1003;
+constexpr WPARAM ID_ABOUT_SYSMENU = 2989;
+constexpr int RED = 9;
+
+std::string playerExe() { return gui::fromUnixPath(DIST_DIR "/MENU.EXE"); }
+std::string whereamiExe() { return gui::fromUnixPath(WHEREAMI_EXE); }
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(gui::writeFile(path, bytes.data(), bytes.size())) << path;
+}
+
+// A running player on `folder`, which holds MENU.DAT for `menu`.
+struct RunningPlayer {
+    gui::Program program;
+    HWND window = nullptr;
+
+    RunningPlayer(const std::string& folder, const TestMenu& menu) {
+        EXPECT_TRUE(gui::copyFile(playerExe(), folder + "\\MENU.EXE"));
+        writeBytes(folder + "\\MENU.DAT", buildMenuFile(menu));
+        EXPECT_TRUE(program.start(folder + "\\MENU.EXE", folder));
+        window = program.waitForWindow(CAPTION);
+    }
+    ~RunningPlayer() {
+        if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.waitForExit(), 1);
+    }
+};
+
+std::vector<std::string> itemNames(uint32_t group, uint32_t count) {
+    std::vector<std::string> names;
+    for (uint32_t i = 1; i <= count; ++i) names.push_back("Item " + std::to_string(group) + "." + std::to_string(i));
+    return names;
+}
+
+TEST(PlayerBrowse, GroupsShowTheirInfoTextAndExactlyTheirItems) {
+    TestMenu menu = menuWithGroups(4, 0);
+    const uint32_t counts[] = {200, 200, 3, 0};  // the third group starts at record 400
+    for (uint32_t g = 0; g < 4; ++g) menu.groups[g] = menuWithGroups(g + 1, counts[g]).groups[g];
+    menu.groups[2].items[1].infoText = "Second item\r\nof group three";
+    RunningPlayer player(gui::tempFolder("browse"), menu);
+    ASSERT_NE(player.window, nullptr);
+    HWND w = player.window;
+
+    gui::selectListEntry(w, IDC_GROUPS, 2);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of group 3");
+    EXPECT_EQ(gui::listEntries(w, IDC_ITEMS), itemNames(3, 3));
+    EXPECT_EQ(gui::listSelection(w, IDC_ITEMS), LB_ERR);
+    gui::selectListEntry(w, IDC_ITEMS, 1);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Second item\r\nof group three");
+
+    gui::selectListEntry(w, IDC_GROUPS, 1);
+    EXPECT_EQ(gui::listEntries(w, IDC_ITEMS), itemNames(2, 200));
+    gui::selectListEntry(w, IDC_ITEMS, 199);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of item 200");
+
+    gui::selectListEntry(w, IDC_GROUPS, 3);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of group 4");
+    EXPECT_TRUE(gui::listEntries(w, IDC_ITEMS).empty());
+}
+
+TEST(PlayerBrowse, TheIconSpotShowsTheGroupsIconFileOrNothing) {
+    const std::string folder = gui::tempFolder("icons");
+    writeBytes(folder + "\\ICON01.ICO", gui::solidIcon(RED));
+    RunningPlayer player(folder, menuWithGroups(2, 1));
+    ASSERT_NE(player.window, nullptr);
+    HWND w = player.window;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+
+    gui::selectListEntry(w, IDC_GROUPS, 0);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(w, 316, 26) == RGB(255, 0, 0); }, 5000))
+        << "ICON01.ICO for the first group";
+    gui::selectListEntry(w, IDC_GROUPS, 1);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(w, 316, 26) == face; }, 5000))
+        << "a blank spot for a group without its icon file";
+}
+
+// Double clicks open items where the location says, with the item's own folder as working directory.
+TEST(PlayerLaunch, LocationFormsOpenTheRightFileInTheRightFolder) {
+    const std::string drive = "M:";
+    const std::string out = gui::tempFolder("launch") + "\\whereami.txt";
+    SetEnvironmentVariableA("WHEREAMI_OUT", out.c_str());
+    for (const char* dir : {"\\MENU", "\\MENU\\SUB", "\\TOOLS"}) CreateDirectoryA((drive + dir).c_str(), nullptr);
+    for (const char* exe : {"\\MENU\\SUB\\APP.EXE", "\\TOOLS\\APP.EXE", "\\APP.EXE", "\\MENU\\LOCAL.EXE"})
+        ASSERT_TRUE(gui::copyFile(whereamiExe(), drive + exe));
+
+    struct Case {
+        const char* playerFolder;
+        const char* location;
+        const char* program;
+        const char* directory;
+    } cases[] = {
+        {"M:\\MENU", "SUB\\APP.EXE", "M:\\MENU\\SUB\\APP.EXE", "M:\\MENU\\SUB"},
+        {"M:\\MENU", "LOCAL.EXE", "M:\\MENU\\LOCAL.EXE", "M:\\MENU"},
+        {"M:\\MENU", "..\\TOOLS\\APP.EXE", "M:\\TOOLS\\APP.EXE", "M:\\TOOLS"},
+        {"M:\\MENU", "\\TOOLS\\APP.EXE", "M:\\TOOLS\\APP.EXE", "M:\\TOOLS"},
+        {"M:\\MENU", "\\APP.EXE", "M:\\APP.EXE", "M:\\"},
+        {"M:", "APP.EXE", "M:\\APP.EXE", "M:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        SCOPED_TRACE(c.playerFolder);
+        DeleteFileA(out.c_str());
+        TestMenu menu = menuWithGroups(2, 0);
+        menu.groups[1].items = {{"Other", "", "OTHER.EXE"}, {"Target", "", c.location}};
+        const std::string folder = std::string(c.playerFolder) + (std::string(c.playerFolder) == "M:" ? "\\" : "");
+        RunningPlayer player(folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder, menu);
+        ASSERT_NE(player.window, nullptr);
+        gui::selectListEntry(player.window, IDC_GROUPS, 1);
+        gui::doubleClickListEntry(player.window, IDC_ITEMS, 1);
+        ASSERT_TRUE(gui::waitUntil([&] { return !gui::readFile(out).empty(); }, 15000)) << "nothing started";
+        const std::string expected = std::string(c.program) + "\n" + c.directory;
+        EXPECT_EQ(CharUpperA(gui::readFile(out).data()), expected);
+    }
+}
+
+TEST(PlayerLaunch, ReturnOpensNothingOnlyADoubleClickDoes) {
+    const std::string folder = gui::tempFolder("return");
+    const std::string out = folder + "\\whereami.txt";
+    SetEnvironmentVariableA("WHEREAMI_OUT", out.c_str());
+    ASSERT_TRUE(gui::copyFile(whereamiExe(), folder + "\\APP.EXE"));
+    TestMenu menu = menuWithGroups(1, 0);
+    menu.groups[0].items = {{"App", "Starts the app", "APP.EXE"}};
+    RunningPlayer player(folder, menu);
+    ASSERT_NE(player.window, nullptr);
+
+    gui::selectListEntry(player.window, IDC_GROUPS, 0);
+    gui::selectListEntry(player.window, IDC_ITEMS, 0);
+    HWND items = GetDlgItem(player.window, IDC_ITEMS);
+    gui::pressKey(items, VK_RETURN);
+    gui::pressKey(GetDlgItem(player.window, IDC_GROUPS), VK_RETURN);
+    Sleep(3000);
+    EXPECT_EQ(gui::readFile(out), "") << "Return must not launch";
+    EXPECT_EQ(gui::controlText(player.window, IDC_INFO), "Starts the app");
+
+    gui::doubleClickListEntry(player.window, IDC_ITEMS, 0);
+    EXPECT_TRUE(gui::waitUntil([&] { return !gui::readFile(out).empty(); }, 15000));
+}
+
+TEST(PlayerAbout, ReturnsToTheStartupViewAndOpensTheAnimatedAboutBox) {
+    RunningPlayer player(gui::tempFolder("about"), menuWithGroups(2, 2));
+    ASSERT_NE(player.window, nullptr);
+    HWND w = player.window;
+    gui::selectListEntry(w, IDC_GROUPS, 1);
+    gui::selectListEntry(w, IDC_ITEMS, 0);
+
+    gui::sendSysCommand(w, ID_ABOUT_SYSMENU);
+    HWND box = player.program.waitForDialog(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(gui::listEntries(w, IDC_ITEMS).empty());
+    EXPECT_EQ(gui::listSelection(w, IDC_GROUPS), LB_ERR);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Welcome to the test disc.");
+    EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
+
+    // The logo's colours turn: a pixel of the frame changes within moments.
+    const COLORREF first = gui::clientPixel(box, 11 + 200, 15 + 60);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(box, 11 + 200, 15 + 60) != first; }, 5000));
+
+    gui::pressKey(box, VK_ESCAPE);
+    gui::pressKey(GetDlgItem(box, IDOK), VK_ESCAPE);
+    Sleep(1500);
+    EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "Escape leaves the box open";
+
+    gui::clickButton(box, IDOK);
+    EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(box); }, 5000));
+    EXPECT_TRUE(IsWindow(w));
+}
+
+}  // namespace
