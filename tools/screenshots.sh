@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Renders pictures of the player (start-up view, a group view, the about box)
+# into docs/, on an Xvfb display of its own with a Wine desktop for frames.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/install-deps.sh
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target menu screenshot_steps >/dev/null
+
+build=$root/build/windows
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tools/wine-prefix.sh "$WINEPREFIX" "$build/drives" >/dev/null
+steps="$build/tests/gui/screenshot_steps.exe"
+
+display=95
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=":$display"
+sleep 1
+
+disc=$build/screenshot-disc/MENU
+mkdir -p "$disc"
+cp dist/MENU.EXE demo/MENU.DAT "$disc/"
+cp player/player.ico "$disc/ICON00.ICO"
+cp editor/editor.ico "$disc/ICON01.ICO"
+
+shot() {  # the part of the desktop around the centred window
+  sleep 2
+  xwd -root -display "$DISPLAY" | convert xwd:- -crop 480x300+160+150 +repage "docs/$1.png"
+  echo "docs/$1.png"
+}
+
+# Programs see only the windows of their own desktop, so the steps run on it too.
+desktop=(explorer /desktop=menu,800x600)
+(cd "$disc" && wine "${desktop[@]}" MENU.EXE >/dev/null 2>&1 &)
+sleep 3
+shot player-startup
+wine "${desktop[@]}" "$steps" group 0
+sleep 1
+wine "${desktop[@]}" "$steps" item 1
+shot player-group
+wine "${desktop[@]}" "$steps" about
+shot player-about

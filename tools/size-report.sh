@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Prints the sizes of the programs in dist/ and checks the player's budget:
+# it is copied onto every disc and carried inside the editor.
+#   tools/size-report.sh [DIST]
+set -euo pipefail
+dist=${1:-$(cd "$(dirname "$0")/.." && pwd)/dist}
+budget=27136
+status=0
+for f in "$dist"/*.EXE; do
+  printf '%-14s %7d bytes\n' "$(basename "$f")" "$(stat -c %s "$f")"
+done
+size=$(stat -c %s "$dist/MENU.EXE")
+if [ "$size" -le "$budget" ]; then
+  echo "MENU.EXE: $size of $budget bytes ($((budget - size)) to spare)"
+else
+  echo "MENU.EXE: $size bytes, over the budget of $budget by $((size - budget))"
+  status=1
+fi
+exit $status
