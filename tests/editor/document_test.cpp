@@ -53,9 +53,9 @@ struct ModelGroup {
 };
 
 struct Model {
-    MenuHeader header{};        // groupCount comes from groups
+    MenuHeader header{};           // groupCount comes from groups
     ItemTableHeader itemHeader{};  // itemCount comes from groups
-    SetupRecord setup{};        // groupIcons come from groups
+    SetupRecord setup{};           // groupIcons come from groups
     std::vector<ModelGroup> groups;
 
     uint32_t total() const {
@@ -508,11 +508,6 @@ std::string tagOf(const char* text) {
     return dot && text[0] == 'G' ? std::string(text, dot + 1) : std::string();
 }
 
-template <size_t W>
-bool terminated(const char (&field)[W]) {
-    return std::memchr(field, '\0', W) != nullptr;
-}
-
 testing::AssertionResult keepsInvariants(const MenuDocument& doc) {
     const uint32_t groups = groupCount(doc);
     if (groups > MAX_GROUPS) return testing::AssertionFailure() << "group count " << groups;
@@ -523,13 +518,13 @@ testing::AssertionResult keepsInvariants(const MenuDocument& doc) {
             if (slot[k] != '\0') return testing::AssertionFailure() << "icon slot of absent group " << g;
     }
     if (totalItems(doc) > MAX_ITEMS) return testing::AssertionFailure() << "total " << totalItems(doc);
-    if (!terminated(menuHeader(doc)->title) || !terminated(menuHeader(doc)->startupText))
+    if (!isTerminated(menuHeader(doc)->title) || !isTerminated(menuHeader(doc)->startupText))
         return testing::AssertionFailure() << "header text";
     uint32_t record = 0;
     for (uint32_t g = 0; g < groups; ++g) {
         const GroupRecord* r = group(doc, g);
         const char* slot = groupIcon(doc, g);
-        if (!terminated(r->name) || !terminated(r->infoText) || std::memchr(slot, '\0', PATH_WIDTH) == nullptr)
+        if (!isTerminated(r->name) || !isTerminated(r->infoText) || !isTerminated(slot, PATH_WIDTH))
             return testing::AssertionFailure() << "text of group " << g;
         const std::string tag = tagOf(r->name);
         if (tag.empty()) return testing::AssertionFailure() << "group " << g << " lost its tag";
@@ -537,7 +532,7 @@ testing::AssertionResult keepsInvariants(const MenuDocument& doc) {
         if (firstItemOf(doc, g) != record) return testing::AssertionFailure() << "gap before group " << g;
         for (uint32_t i = 0; i < itemCount(doc, g); ++i, ++record) {
             const ItemRecord* it = itemRecordOf(doc.itemTable, record);
-            if (!terminated(it->name) || !terminated(it->infoText) || !terminated(it->location))
+            if (!isTerminated(it->name) || !isTerminated(it->infoText) || !isTerminated(it->location))
                 return testing::AssertionFailure() << "text of record " << record;
             if (tagOf(it->name) != tag)
                 return testing::AssertionFailure() << "record " << record << " is not in its group's run " << g;
