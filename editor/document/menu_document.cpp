@@ -186,7 +186,7 @@ bool canMoveGroupUp(const MenuDocument& doc, int selectedGroup) {
 }
 
 bool canMoveGroupDown(const MenuDocument& doc, int selectedGroup) {
-    return isGroup(doc, selectedGroup + 1) && selectedGroup >= 0;
+    return isGroup(doc, selectedGroup) && static_cast<uint32_t>(selectedGroup) + 1 < groupCount(doc);
 }
 
 bool canMoveItemUp(const MenuDocument& doc, int selectedGroup, int selectedItem) {
@@ -194,5 +194,6 @@ bool canMoveItemUp(const MenuDocument& doc, int selectedGroup, int selectedItem)
 }
 
 bool canMoveItemDown(const MenuDocument& doc, int selectedGroup, int selectedItem) {
-    return isItem(doc, selectedGroup, selectedItem + 1) && selectedItem >= 0;
+    return isItem(doc, selectedGroup, selectedItem) &&
+           static_cast<uint32_t>(selectedItem) + 1 < itemCount(doc, selectedGroup);
 }
