@@ -143,7 +143,11 @@ void clickButton(HWND dialog, int id) {
 
 std::string messageBoxText(HWND box) { return controlText(box, 0xFFFF); }
 
-void answer(HWND box, int buttonId) { clickButton(box, buttonId); }
+void answer(HWND box, int buttonId) {
+    clickButton(box, buttonId);
+    // The next look for a dialog must not find this one again.
+    waitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+}
 
 std::string tempFolder(const std::string& name) {
     char base[MAX_PATH];
@@ -217,6 +221,33 @@ std::vector<uint8_t> solidIcon(int paletteIndex) {
 void pressKey(HWND window, UINT virtualKey) {
     PostMessageA(window, WM_KEYDOWN, virtualKey, 1);
     PostMessageA(window, WM_KEYUP, virtualKey, 0xC0000001);
+}
+
+}  // namespace gui
+
+namespace gui {
+
+void pressChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void clickControl(HWND control, int x, int y) {
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 }  // namespace gui

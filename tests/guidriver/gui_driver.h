@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,5 +86,16 @@ COLORREF clientPixel(HWND window, int x, int y);
 std::vector<uint8_t> solidIcon(int paletteIndex);
 // Sends a key press (down and up) to a window through its thread's queue.
 void pressKey(HWND window, UINT virtualKey);
+
+}  // namespace gui
+
+namespace gui {
+
+// Presses keys together as the keyboard does (first down to last, then up in
+// reverse), into whatever window has the focus; for accelerators, which look at
+// the state of Ctrl.
+void pressChord(std::initializer_list<WORD> keys);
+// Gives a control the keyboard focus the way a click does.
+void clickControl(HWND control, int x = 4, int y = 4);
 
 }  // namespace gui

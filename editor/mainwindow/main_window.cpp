@@ -1,0 +1,221 @@
+// The editor's main window: initialisation, the command table, closing, painting.
+#include <cstring>
+
+#include "about_box.h"
+#include "centre_window.h"
+#include "editor_window.h"
+#include "resource.h"
+
+EditorWindow editor;
+
+namespace {
+
+constexpr RECT ICON_SPOT = {300, 10, 332, 42};
+
+void addAboutToSystemMenu(HWND window) {
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    if (systemMenu == nullptr) return;
+    char text[] = "About...";
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.wID = ID_ABOUT_SYSMENU;
+    item.dwTypeData = text;
+    item.cch = 8;
+    InsertMenuItemA(systemMenu, 6, TRUE, &item);
+}
+
+bool obtainDocumentBuffers() {
+    MenuDocument& doc = editor.document;
+    doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
+    if (doc.groupBlock) doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
+    if (doc.itemTable) doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
+    return doc.setup != nullptr;
+}
+
+void releaseDocumentBuffers() {
+    MenuDocument& doc = editor.document;
+    if (doc.setup) LocalFree(doc.setup);
+    if (doc.groupBlock) LocalFree(doc.groupBlock);
+    if (doc.itemTable) LocalFree(doc.itemTable);
+    doc.setup = nullptr;
+    doc.groupBlock = nullptr;
+    doc.itemTable = nullptr;
+}
+
+void onInitDialog(HWND window) {
+    editor.window = window;
+    editor.currentIcon = loadMainIcon();
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
+    centreWindow(window);
+    addAboutToSystemMenu(window);
+
+    if (!obtainDocumentBuffers()) {
+        errorBox("Cannot get memory. Invalid System.");
+        closePath();
+        return;
+    }
+    setDefaultDocument(editor.document);
+    MenuHeader* header = menuHeaderOf(editor.document.groupBlock);
+    editor.infoBinding = header->startupText;
+    SetDlgItemTextA(window, IDC_INFO, header->startupText);
+    SetDlgItemTextA(window, IDC_TITLE, header->title);
+
+    editor.listMenus = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_LIST_MENUS));
+    editor.itemMenu = GetSubMenu(editor.listMenus, 0);
+    editor.groupMenu = GetSubMenu(editor.listMenus, 1);
+
+    const DWORD length = GetModuleFileNameA(nullptr, editor.programDirectory, MAX_PATH);
+    char* lastSlash = nullptr;
+    for (DWORD i = length < MAX_PATH ? length : MAX_PATH - 1; i > 0; --i)
+        if (editor.programDirectory[i - 1] == '\\') {
+            lastSlash = editor.programDirectory + i - 1;
+            break;
+        }
+    if (lastSlash == nullptr) {
+        errorBox("General error: Broken DATA file, corrupted EXE, couldn't get modfilename, path to menu.exe "
+                 "too long, .DAT file too big...");
+        closePath();
+        return;
+    }
+    *lastSlash = '\0';
+    SetCurrentDirectoryA(editor.programDirectory);
+
+    SendDlgItemMessageA(window, IDC_TITLE, EM_LIMITTEXT, NAME_WIDTH - 1, 0);
+    SendDlgItemMessageA(window, IDC_INFO, EM_LIMITTEXT, INFO_WIDTH - 1, 0);
+}
+
+void showAbout() {
+    takeBackInfoText();
+    showStartupState();
+    showAboutBox(editor.window);
+}
+
+// Delete, Ctrl+Up and Ctrl+Down act on the list that has the focus, and on nothing else.
+void routeKey(int command) {
+    const int focus = GetDlgCtrlID(GetFocus());
+    const int offset = command - CMD_KEY_DELETE;
+    if (focus == IDC_ITEMS) PostMessageA(editor.window, WM_COMMAND, CMD_DELETE_ITEM + offset, 0);
+    else if (focus == IDC_GROUPS) PostMessageA(editor.window, WM_COMMAND, CMD_DELETE_GROUP + offset, 0);
+}
+
+void newDocumentCommand() {
+    if (!checkUnsavedChanges()) return;
+    editor.document.modified = false;
+    SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
+    SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
+    // The project file commands arrive with the project part of the editor.
+}
+
+void runCommand(int command) {
+    switch (command) {
+    case CMD_NEW: newDocumentCommand(); break;
+    case CMD_OPEN: break;
+    case CMD_SAVE: break;
+    case CMD_SAVE_AS: editor.document.fileName[0] = '\0'; break;
+    case CMD_EXIT: closePath(); break;
+    case CMD_ADD_GROUP: addGroup(); break;
+    case CMD_ADD_ITEM: addItem(); break;
+    case CMD_EDIT_GROUP: editGroup(); break;
+    case CMD_EDIT_ITEM: editItem(); break;
+    case CMD_STARTUP_STATE: showStartupState(); break;
+    case CMD_SETUP: break;
+    case CMD_HELP_INDEX: break;
+    case CMD_SHOW_LICENSE: break;
+    case CMD_USING_HELP: break;
+    case CMD_ABOUT: showAbout(); break;
+    case CMD_BUILD: break;
+    case CMD_DELETE_ITEM: deleteItemCommand(); break;
+    case CMD_ITEM_UP: moveItem(-1); break;
+    case CMD_ITEM_DOWN: moveItem(+1); break;
+    case CMD_DELETE_GROUP: deleteGroupCommand(); break;
+    case CMD_GROUP_UP: moveGroup(-1); break;
+    case CMD_GROUP_DOWN: moveGroup(+1); break;
+    case CMD_KEY_DELETE:
+    case CMD_KEY_UP:
+    case CMD_KEY_DOWN: routeKey(command); break;
+    case CMD_SET_MAIN_ICON: setMainIcon(); break;
+    }
+}
+
+void onCommand(WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    const int notification = HIWORD(wParam);
+    if (notification == LBN_DBLCLK) {
+        if (id == IDC_ITEMS && selectedItem() >= 0) PostMessageA(editor.window, WM_COMMAND, CMD_EDIT_ITEM, 0);
+        if (id == IDC_GROUPS && selectedGroup() >= 0) PostMessageA(editor.window, WM_COMMAND, CMD_EDIT_GROUP, 0);
+        return;
+    }
+    // Code 1 is a selection change, and also every command from an accelerator key.
+    if (notification == LBN_SELCHANGE) {
+        takeBackInfoText();
+        if (id == IDC_GROUPS) {
+            showSelectedGroup();
+            return;
+        }
+        if (id == IDC_ITEMS) {
+            showSelectedItem();
+            return;
+        }
+    }
+    if (id < CMD_FIRST || id > CMD_LAST) return;
+    takeBackInfoText();
+    runCommand(id);
+}
+
+void onPaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (editor.currentIcon) DrawIcon(dc, ICON_SPOT.left, ICON_SPOT.top, editor.currentIcon);
+    EndPaint(window, &paint);
+}
+
+}  // namespace
+
+bool isDocumentDirty() {
+    return editor.document.modified || SendDlgItemMessageA(editor.window, IDC_TITLE, EM_GETMODIFY, 0, 0) ||
+           SendDlgItemMessageA(editor.window, IDC_INFO, EM_GETMODIFY, 0, 0);
+}
+
+bool checkUnsavedChanges() {
+    if (!isDocumentDirty()) return true;
+    const int answer = MessageBoxA(editor.window, "There are unsaved changes. Do you want to save these changes?",
+                                   "Warning", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDNO) return true;
+    // Yes goes on only after a successful save, which arrives with the project file.
+    return false;
+}
+
+void closePath() {
+    if (editor.document.groupBlock && !checkUnsavedChanges()) return;
+    if (editor.listMenus) DestroyMenu(editor.listMenus);
+    editor.listMenus = nullptr;
+    releaseDocumentBuffers();
+    EndDialog(editor.window, 0);
+    ExitProcess(1);
+}
+
+void refuse(const char* text) { MessageBoxA(editor.window, text, "Error", MB_OK | MB_ICONINFORMATION); }
+
+int errorBox(const char* text) { return MessageBoxA(editor.window, text, "Error", MB_OK | MB_ICONSTOP); }
+
+void setCurrentIcon(HICON icon) {
+    editor.currentIcon = icon;
+    InvalidateRect(editor.window, &ICON_SPOT, TRUE);
+}
+
+INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: onInitDialog(window); break;
+    case WM_COMMAND: onCommand(wParam); break;
+    case WM_CLOSE:
+    case WM_DESTROY: closePath(); break;
+    case WM_PAINT: onPaint(window); break;
+    case WM_SYSCOMMAND:
+        if (wParam == ID_ABOUT_SYSMENU) showAbout();
+        break;
+    case WM_CONTEXTMENU: showListMenu(reinterpret_cast<HWND>(wParam), lParam); break;
+    }
+    return 0;
+}

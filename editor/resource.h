@@ -1,0 +1,52 @@
+// Resource and command identifiers of the editor.
+#pragma once
+
+#include "about_ids.h"
+
+#define IDI_EDITOR 1
+#define IDR_MAIN_MENU 1
+#define IDR_ACCELERATORS 101
+#define IDR_LIST_MENUS 101
+
+#define IDD_MAIN 103
+
+// Controls of the main window.
+#define IDC_TITLE 1000
+#define IDC_INFO 1001
+#define IDC_ITEMS 1002
+#define IDC_GROUPS 1003
+
+// Commands, one range: the command table of the main window.
+#define CMD_FIRST 24321
+#define CMD_NEW 24321
+#define CMD_OPEN 24322
+#define CMD_SAVE 24323
+#define CMD_SAVE_AS 24324
+#define CMD_EXIT 24325
+#define CMD_ADD_GROUP 24326
+#define CMD_ADD_ITEM 24327
+#define CMD_EDIT_GROUP 24328
+#define CMD_EDIT_ITEM 24329
+#define CMD_STARTUP_STATE 24330
+#define CMD_SETUP 24331
+#define CMD_HELP_INDEX 24332
+#define CMD_SHOW_LICENSE 24333
+#define CMD_USING_HELP 24334
+#define CMD_ABOUT 24335
+#define CMD_BUILD 24336
+#define CMD_DELETE_ITEM 24337
+#define CMD_ITEM_UP 24338
+#define CMD_ITEM_DOWN 24339
+#define CMD_DELETE_GROUP 24340
+#define CMD_GROUP_UP 24341
+#define CMD_GROUP_DOWN 24342
+#define CMD_KEY_DELETE 24343
+#define CMD_KEY_UP 24344
+#define CMD_KEY_DOWN 24345
+#define CMD_SET_MAIN_ICON 24346
+#define CMD_LAST 24346
+
+#define ID_ABOUT_SYSMENU 2989
+
+// Posted to the main window: open the project whose name the first parameter points to.
+#define WM_OPEN_COMMANDLINE_FILE (WM_USER + 1)
