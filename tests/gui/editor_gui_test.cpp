@@ -302,6 +302,42 @@ TEST(EditorWindow, AcceleratorsAndListKeys) {
     EXPECT_EQ(e.groups().size(), 2u);
 }
 
+TEST(EditorWindow, SetMainIconShowsTheChosenIconInTheStartupView) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    const std::string icon = gui::tempFolder("mainicon") + "\\RED.ICO";
+    const auto bytes = gui::solidIcon(9);
+    ASSERT_TRUE(gui::writeFile(icon, bytes.data(), bytes.size()));
+    const COLORREF red = RGB(255, 0, 0);
+
+    // While a group is selected the spot keeps the group's (empty) icon.
+    e.command(ADD_GROUP);
+    PostMessageA(e.window, WM_COMMAND, 24346, 0);
+    HWND dialog = e.program.waitForWindow("Select the Main Icon for this Menu...");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 0x47C, icon.c_str());
+    gui::clickButton(dialog, IDOK);
+    ASSERT_TRUE(gui::waitUntil([&] { return !IsWindow(dialog); }, 5000));
+    Sleep(500);
+    EXPECT_NE(gui::clientPixel(e.window, 316, 26), red);
+
+    e.command(STARTUP_STATE);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == red; }, 5000));
+
+    // A file that is no icon changes nothing.
+    const std::string text = gui::tempFolder("mainicon") + "\\NOTANICON.ICO";
+    ASSERT_TRUE(gui::writeFile(text, "just text", 9));
+    PostMessageA(e.window, WM_COMMAND, 24346, 0);
+    dialog = e.program.waitForWindow("Select the Main Icon for this Menu...");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 0x47C, text.c_str());
+    gui::clickButton(dialog, IDOK);
+    ASSERT_TRUE(gui::waitUntil([&] { return !IsWindow(dialog); }, 5000));
+    e.command(STARTUP_STATE);
+    Sleep(500);
+    EXPECT_EQ(gui::clientPixel(e.window, 316, 26), red);
+}
+
 TEST(EditorWindow, UnsavedChangesAreAskedAbout) {
     gui::Program program;
     ASSERT_TRUE(program.start(editorExe(), gui::tempFolder("unsaved")));
