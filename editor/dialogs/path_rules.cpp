@@ -11,6 +11,45 @@ size_t boundedLength(const char* text, size_t width) {
     return length;
 }
 
+constexpr size_t DRIVE_ROOT_LENGTH = 3;
+
+// Length of the path in normal form, 0 when its form is refused. The text
+// must already be upper-cased.
+size_t normalLength(const char (&path)[PATH_WIDTH]) {
+    const size_t length = boundedLength(path, PATH_WIDTH);
+    if (length == PATH_WIDTH || length < DRIVE_ROOT_LENGTH) return 0;
+    if (path[1] != ':' || path[2] != '\\') return 0;
+    if (length == DRIVE_ROOT_LENGTH) return length;
+
+    const size_t normal = path[length - 1] == '\\' ? length - 1 : length;
+    if (std::memchr(path, '/', normal) != nullptr) return 0;
+    size_t start = DRIVE_ROOT_LENGTH;
+    for (size_t i = start; i <= normal; ++i) {
+        if (i < normal && path[i] != '\\') continue;
+        if (i == start) return 0;
+        const char last = path[i - 1];
+        if (last == '.' || last == ' ') return 0;
+        start = i + 1;
+    }
+    return normal;
+}
+
+// Where the part of the menu directory below the CD root begins, or 0 when
+// the menu directory is neither the CD root nor below it.
+size_t relativeStart(const char* root, size_t rootLength, const char* menu, size_t menuLength) {
+    if (menuLength < rootLength || std::memcmp(root, menu, rootLength) != 0) return 0;
+    if (menuLength == rootLength) return rootLength;
+    if (rootLength == DRIVE_ROOT_LENGTH) return rootLength;
+    return menu[rootLength] == '\\' ? rootLength + 1 : 0;
+}
+
+uint32_t componentCount(const char* text, size_t length) {
+    if (length == 0) return 0;
+    uint32_t count = 1;
+    for (size_t i = 0; i < length; ++i) count += text[i] == '\\' ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 void upperCaseAscii(char* buffer, size_t n) {
@@ -24,4 +63,53 @@ SetupFieldProblem checkSetupField(const char (&field)[PATH_WIDTH]) {
     if (length >= PATH_WIDTH - 1) return SetupFieldProblem::TooLong;
     if (length == 0) return SetupFieldProblem::Empty;
     return SetupFieldProblem::None;
+}
+
+const char* relativeMenuPath(const SetupRecord& setup, const PathCheckResults& results) {
+    const size_t length = boundedLength(setup.menudir, PATH_WIDTH);
+    if (length == PATH_WIDTH || results.relativeMenuStart > length) return "";
+    return setup.menudir + results.relativeMenuStart;
+}
+
+const char* pathCheckMessage(PathCheckResult result) {
+    switch (result) {
+    case PathCheckResult::Accepted: return nullptr;
+    case PathCheckResult::CdRootMalformed: return MESSAGE_CDROOT_MALFORMED;
+    case PathCheckResult::CdRootMissing: return MESSAGE_CDROOT_MISSING;
+    case PathCheckResult::MenuDirMalformed: return MESSAGE_MENUDIR_MALFORMED;
+    case PathCheckResult::MenuDirMissing: return MESSAGE_MENUDIR_MISSING;
+    case PathCheckResult::MenuDirOutsideCdRoot: return MESSAGE_MENUDIR_OUTSIDE_CDROOT;
+    }
+    return nullptr;
+}
+
+PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, FolderExists folderExists) {
+    upperCaseAscii(setup.cdroot, PATH_WIDTH);
+    upperCaseAscii(setup.menudir, PATH_WIDTH);
+
+    // The fields keep their texts until everything has passed.
+    char root[PATH_WIDTH];
+    const size_t rootLength = normalLength(setup.cdroot);
+    if (rootLength == 0) return PathCheckResult::CdRootMalformed;
+    std::memcpy(root, setup.cdroot, rootLength);
+    root[rootLength] = '\0';
+    if (!folderExists(root)) return PathCheckResult::CdRootMissing;
+
+    char menu[PATH_WIDTH];
+    const size_t menuLength = normalLength(setup.menudir);
+    if (menuLength == 0) return PathCheckResult::MenuDirMalformed;
+    std::memcpy(menu, setup.menudir, menuLength);
+    menu[menuLength] = '\0';
+    if (!folderExists(menu)) return PathCheckResult::MenuDirMissing;
+
+    const size_t start = relativeStart(root, rootLength, menu, menuLength);
+    if (start == 0) return PathCheckResult::MenuDirOutsideCdRoot;
+
+    setup.cdroot[rootLength] = '\0';
+    setup.menudir[menuLength] = '\0';
+    results.rootLength = static_cast<uint32_t>(rootLength);
+    results.relativeMenuStart = static_cast<uint32_t>(start);
+    results.relativeMenuLength = static_cast<uint32_t>(menuLength - start);
+    results.menuDepth = componentCount(menu + start, menuLength - start);
+    return PathCheckResult::Accepted;
 }

@@ -18,16 +18,86 @@ enum class SetupFieldProblem { None, TooLong, Empty };
 // cut, so it counts as too long; a field without terminator too.
 SetupFieldProblem checkSetupField(const char (&field)[PATH_WIDTH]);
 
-constexpr char MESSAGE_PATH_TOO_LONG[] =
+inline constexpr char MESSAGE_PATH_TOO_LONG[] =
     "One of your directory paths is too long. Try keeping it below 256 characters.";
-constexpr char MESSAGE_CDROOT_EMPTY[] =
+inline constexpr char MESSAGE_CDROOT_EMPTY[] =
     "You didn't enter a path for the CD root. This is the directory where the files are you want to "
     "make a menu for.";
-constexpr char MESSAGE_MENUDIR_EMPTY[] =
+inline constexpr char MESSAGE_MENUDIR_EMPTY[] =
     "You didn't enter a path for your menu. This is the directory where your menu should be built.";
-constexpr char MESSAGE_SETUP_CHANGE_WARNING[] =
+inline constexpr char MESSAGE_SETUP_CHANGE_WARNING[] =
     "WARNING: Changing paths in the Setup of Tessaloom (tm) once you started a menu, might render all "
     "previously browsed documents/items non-working. You'll have to either browse to them again to get "
     "the right path, or know EXACTLY what you are doing.";
-constexpr char TITLE_BROWSE_CDROOT[] = "Select the root directory of your new CD";
-constexpr char TITLE_BROWSE_MENUDIR[] = "Select in which directory you want your QUILLFERN menu";
+inline constexpr char TITLE_BROWSE_CDROOT[] = "Select the root directory of your new CD";
+inline constexpr char TITLE_BROWSE_MENUDIR[] = "Select in which directory you want your QUILLFERN menu";
+
+// The two paths as the last successful check left them; stored in no file.
+// relativeMenuPath is the part of menudir below the CD root, held as a
+// position within menudir.
+struct PathCheckResults {
+    uint32_t rootLength;
+    uint32_t relativeMenuStart;
+    uint32_t relativeMenuLength;
+    uint32_t menuDepth;  // components of relativeMenuPath; 0 when it is empty
+};
+
+// Empty when the menu directory is the CD root, and when stale results
+// point beyond the text in menudir.
+const char* relativeMenuPath(const SetupRecord& setup, const PathCheckResults& results);
+
+enum class PathCheckResult : int {
+    Accepted = 0,
+    CdRootMalformed = 1,
+    CdRootMissing = 2,
+    MenuDirMalformed = 3,
+    MenuDirMissing = 4,
+    MenuDirOutsideCdRoot = 5,
+};
+
+inline constexpr char MESSAGE_CDROOT_MALFORMED[] =
+    "The path you specified as your CD root has errors. Enter only fully qualified, existing paths, "
+    "including driveletter. Use the browse button if you don't know what's wrong.";
+inline constexpr char MESSAGE_CDROOT_MISSING[] =
+    "The path you specified as your CD root doesn't exist. Check your spelling, or use the browse button.";
+inline constexpr char MESSAGE_MENUDIR_MALFORMED[] =
+    "The path you specified as Menu directory has errors. Enter only fully qualified, existing paths "
+    "including driveletter. Use the browse button if you don't know what's wrong.";
+inline constexpr char MESSAGE_MENUDIR_MISSING[] =
+    "The path you specified as Menu directory doesn't exist. Check your spelling, or use the browse button.";
+inline constexpr char MESSAGE_MENUDIR_OUTSIDE_CDROOT[] =
+    "The path to your menu must be a subdirectory of the CD base directory, or the same as the CD base "
+    "directory.";
+
+// Null for Accepted.
+const char* pathCheckMessage(PathCheckResult result);
+
+// A non-owning reference to the glue's "does this folder exist" test (for
+// Windows: can it be made the current directory). The referenced callable
+// must outlive the reference; a temporary in the call is fine.
+class FolderExists {
+public:
+    template <class Test>
+    FolderExists(const Test& test)
+        : object(&test),
+          call([](const void* o, const char* path) -> bool { return (*static_cast<const Test*>(o))(path); }) {}
+    bool operator()(const char* path) const { return call(object, path); }
+
+private:
+    const void* object;
+    bool (*call)(const void*, const char*);
+};
+
+// Checks cdroot and menudir in this order: form of the CD root, its
+// existence, form of the menu directory, its existence, and that the menu
+// directory is the CD root or lies below it. The folders are asked for in
+// their normal form. Both fields are upper-cased whatever the outcome; on
+// Accepted they are stored in normal form (no trailing backslash except on a
+// drive root) and results are set, otherwise results are left alone.
+// Besides drive, colon and backslash, a path must not hold an empty
+// component, a component ending in a dot or a space, or a forward slash:
+// Windows finds a folder for such a text, but the location rule counts and
+// compares the components as written.
+// The glue remembers the current directory around the tests and, on
+// Accepted, makes the CD root current.
+PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, FolderExists folderExists);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "path_rules.h"
 
@@ -47,6 +50,282 @@ TEST(SetupField, EmptyAndTooLongTexts) {
     char unterminated[PATH_WIDTH];
     std::memset(unterminated, 'C', sizeof unterminated);
     EXPECT_EQ(checkSetupField(unterminated), SetupFieldProblem::TooLong);
+}
+
+// Folders as Windows finds them: in any case, with either slash, repeated
+// and trailing separators, "." and ".." steps and trailing dots and spaces.
+class FakeFolders {
+public:
+    FakeFolders(std::initializer_list<const char*> folders) {
+        for (const char* folder : folders) {
+            for (std::string path = canonical(folder); !path.empty(); path = parentOf(path)) known.insert(path);
+        }
+    }
+    bool operator()(const char* path) const {
+        asked.push_back(path);
+        const std::string found = canonical(path);
+        return !found.empty() && known.count(found) > 0;
+    }
+    mutable std::vector<std::string> asked;
+
+private:
+    static std::string canonical(const std::string& path) {
+        if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/')) return "";
+        std::vector<std::string> parts;
+        std::string part;
+        auto endPart = [&] {
+            while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        };
+        for (size_t i = 3; i <= path.size(); ++i) {
+            if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+                if (part == "..") {
+                    if (!parts.empty()) parts.pop_back();
+                    part.clear();
+                } else {
+                    endPart();
+                }
+            } else {
+                part += static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
+            }
+        }
+        std::string result{static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))), ':', '\\'};
+        for (size_t i = 0; i < parts.size(); ++i) result += (i ? "\\" : "") + parts[i];
+        return result;
+    }
+    static std::string parentOf(const std::string& path) {
+        if (path.size() == 3) return "";
+        const size_t slash = path.rfind('\\');
+        return path.substr(0, slash == 2 ? 3 : slash);
+    }
+    std::set<std::string> known;
+};
+
+const std::string LONG_NAME(120, 'N');
+
+const FakeFolders& authorsDisk() {
+    static const FakeFolders disk{"C:\\CD\\MENU",   "C:\\CD\\A\\B", "C:\\CD\\AB", "C:\\CDX",
+                                  "D:\\MENU",        "E:\\M",        "C:\\CD\\SUB\\M",
+                                  ("C:\\CD\\" + LONG_NAME + "\\" + LONG_NAME + "\\1234567890").c_str()};
+    return disk;
+}
+
+struct SetupCheck {
+    std::string rootTyped;
+    std::string menuTyped;
+    PathCheckResult result;
+    const char* rootStored = nullptr;  // for Accepted: the normal form
+    const char* menuStored = nullptr;
+    const char* relativeMenu = nullptr;
+    uint32_t depth = 0;
+};
+
+constexpr PathCheckResults UNTOUCHED{7, 7, 7, 7};
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void expectCheck(const SetupCheck& c) {
+    SCOPED_TRACE(c.rootTyped + " | " + c.menuTyped);
+    SetupRecord setup{};
+    std::memset(&setup, 'x', sizeof setup);  // a previous document's bytes
+    putText(setup.cdroot, c.rootTyped);
+    putText(setup.menudir, c.menuTyped);
+    PathCheckResults results = UNTOUCHED;
+
+    ASSERT_EQ(checkSetupPaths(setup, results, authorsDisk()), c.result);
+    if (c.result != PathCheckResult::Accepted) {
+        EXPECT_EQ(setup.cdroot, upper(c.rootTyped));
+        EXPECT_EQ(setup.menudir, upper(c.menuTyped));
+        EXPECT_EQ(std::memcmp(&results, &UNTOUCHED, sizeof results), 0);
+        return;
+    }
+    EXPECT_STREQ(setup.cdroot, c.rootStored);
+    EXPECT_STREQ(setup.menudir, c.menuStored);
+    EXPECT_STREQ(relativeMenuPath(setup, results), c.relativeMenu);
+    EXPECT_EQ(results.rootLength, std::strlen(c.rootStored));
+    EXPECT_EQ(results.relativeMenuLength, std::strlen(c.relativeMenu));
+    EXPECT_EQ(results.menuDepth, c.depth);
+    EXPECT_EQ(results.relativeMenuStart + results.relativeMenuLength, std::strlen(c.menuStored));
+}
+
+using R = PathCheckResult;
+
+TEST(CheckSetupPaths, TheDocumentedExamples) {
+    const SetupCheck cases[] = {
+        {"c:\\cd", "c:\\cd\\menu", R::Accepted, "C:\\CD", "C:\\CD\\MENU", "MENU", 1},
+        {"C:\\CD\\", "C:\\CD\\", R::Accepted, "C:\\CD", "C:\\CD", "", 0},
+        {"C:\\CD\\", "C:\\CD", R::Accepted, "C:\\CD", "C:\\CD", "", 0},
+        {"C:\\CD", "C:\\CD\\", R::Accepted, "C:\\CD", "C:\\CD", "", 0},
+        {"C:\\CD", "C:\\CD\\A\\B\\", R::Accepted, "C:\\CD", "C:\\CD\\A\\B", "A\\B", 2},
+        {"E:\\", "E:\\", R::Accepted, "E:\\", "E:\\", "", 0},
+        {"E:\\", "E:\\M", R::Accepted, "E:\\", "E:\\M", "M", 1},
+        {"C:\\CD", "C:\\CDX", R::MenuDirOutsideCdRoot},
+        {"C:\\CD", "D:\\MENU", R::MenuDirOutsideCdRoot},
+        {"C:", "C:\\CD", R::CdRootMalformed},
+        {"\\\\SERVER\\CD", "C:\\CD", R::CdRootMalformed},
+    };
+    for (const auto& c : cases) expectCheck(c);
+}
+
+TEST(CheckSetupPaths, FormCaseAndTrailingBackslashes) {
+    const SetupCheck cases[] = {
+        {"c:\\", "C:\\cd\\a\\", R::Accepted, "C:\\", "C:\\CD\\A", "CD\\A", 2},
+        {"C:\\", "c:\\", R::Accepted, "C:\\", "C:\\", "", 0},
+        {"C:\\CD\\SUB", "C:\\CD\\SUB\\M", R::Accepted, "C:\\CD\\SUB", "C:\\CD\\SUB\\M", "M", 1},
+        {"C:\\\\DATA", "C:\\CD", R::CdRootMalformed},
+        {"C:\\\\", "C:\\CD", R::CdRootMalformed},
+        {"C:CD", "C:\\CD", R::CdRootMalformed},
+        {"C:/CD", "C:\\CD", R::CdRootMalformed},
+        {"", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD", "C:", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\\\CD", R::MenuDirMalformed},
+        {"C:\\CD", "", R::MenuDirMalformed},
+        {"E:\\", "E:", R::MenuDirMalformed},
+    };
+    for (const auto& c : cases) expectCheck(c);
+}
+
+// Windows finds these folders, but their texts spell components the location
+// rule would count and compare wrongly.
+TEST(CheckSetupPaths, RefusesTextsThatSpellAFolderIndirectly) {
+    const SetupCheck cases[] = {
+        {"C:\\CD\\\\", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD\\..\\CD", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD\\.", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD.", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD ", "C:\\CD", R::CdRootMalformed},
+        {"C:\\CD", "C:\\CD\\\\MENU", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\CD\\MENU\\..", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\CD\\.\\MENU", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\CD/MENU", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\CD\\A/B", R::MenuDirMalformed},
+        {"C:\\CD", "C:\\CD\\MENU\\\\", R::MenuDirMalformed},
+    };
+    for (const auto& c : cases) {
+        // The folder is there: only the form refuses it.
+        const std::string& refused = c.result == R::CdRootMalformed ? c.rootTyped : c.menuTyped;
+        EXPECT_TRUE(authorsDisk()(refused.c_str())) << refused;
+        expectCheck(c);
+    }
+}
+
+TEST(CheckSetupPaths, MissingFoldersAndMenusOutsideTheRoot) {
+    const SetupCheck cases[] = {
+        {"C:\\NOPE", "C:\\NOPE", R::CdRootMissing},
+        {"C:\\NOPE", "C:", R::CdRootMissing},  // the root is tested before the menu's form
+        {"1:\\CD", "C:\\CD", R::CdRootMissing},  // the drive letter is left to the test
+        {"C:", "C:\\NOPE", R::CdRootMalformed},
+        {"C:\\CD", "C:\\CD\\NOPE", R::MenuDirMissing},
+        {"C:\\CD", "C:\\", R::MenuDirOutsideCdRoot},
+        {"C:\\CD\\MENU", "C:\\CD", R::MenuDirOutsideCdRoot},
+        {"C:\\CD\\A", "C:\\CD\\AB", R::MenuDirOutsideCdRoot},
+        {"C:\\CD\\AB", "C:\\CD\\A\\B", R::MenuDirOutsideCdRoot},
+        {"E:\\", "D:\\MENU", R::MenuDirOutsideCdRoot},
+        {"D:\\", "E:\\M", R::MenuDirOutsideCdRoot},
+    };
+    for (const auto& c : cases) expectCheck(c);
+}
+
+TEST(CheckSetupPaths, AsksForTheFoldersInNormalFormAndStopsAtTheFirstFailure) {
+    struct Case {
+        const char* root;
+        const char* menu;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"c:\\cd\\", "c:\\cd\\menu\\", {"C:\\CD", "C:\\CD\\MENU"}},
+        {"e:\\", "e:\\", {"E:\\", "E:\\"}},
+        {"C:\\NOPE", "C:\\CD", {"C:\\NOPE"}},
+        {"C:", "C:\\CD", {}},
+        {"C:\\CD", "C:", {"C:\\CD"}},
+        {"C:\\CD", "D:\\MENU", {"C:\\CD", "D:\\MENU"}},
+    };
+    for (const auto& c : cases) {
+        SetupRecord setup{};
+        putText(setup.cdroot, c.root);
+        putText(setup.menudir, c.menu);
+        PathCheckResults results{};
+        authorsDisk().asked.clear();
+        checkSetupPaths(setup, results, authorsDisk());
+        EXPECT_EQ(authorsDisk().asked, c.asked) << c.root << " | " << c.menu;
+    }
+}
+
+TEST(CheckSetupPaths, OnlyTheTextBeforeTheTerminatorCounts) {
+    SetupRecord setup{};
+    std::memcpy(setup.cdroot, "\0:\\CD", 6);  // an empty field over an older "C:\CD"
+    putText(setup.menudir, "C:\\CD");
+    PathCheckResults results = UNTOUCHED;
+    EXPECT_EQ(checkSetupPaths(setup, results, authorsDisk()), R::CdRootMalformed);
+
+    // The field's bytes after the terminator are upper-cased too, but do not
+    // join the stored path.
+    putText(setup.cdroot, "c:\\cd\\");
+    std::memcpy(setup.cdroot + 7, "old", 4);
+    putText(setup.menudir, "c:\\cd\\menu");
+    ASSERT_EQ(checkSetupPaths(setup, results, authorsDisk()), R::Accepted);
+    EXPECT_STREQ(setup.cdroot, "C:\\CD");
+    EXPECT_STREQ(setup.cdroot + 7, "OLD");
+    EXPECT_STREQ(relativeMenuPath(setup, results), "MENU");
+
+    std::memset(setup.menudir, 'C', sizeof setup.menudir);  // no terminator at all
+    EXPECT_EQ(checkSetupPaths(setup, results, authorsDisk()), R::MenuDirMalformed);
+    EXPECT_EQ(results.rootLength, 5u);
+}
+
+TEST(CheckSetupPaths, PathsOfTheFullFieldLength) {
+    const std::string deepest = "C:\\CD\\" + LONG_NAME + "\\" + LONG_NAME + "\\1234567890";
+    ASSERT_EQ(deepest.size(), 258u);
+    const std::string relative = LONG_NAME + "\\" + LONG_NAME + "\\1234567890";
+    const SetupCheck cases[] = {
+        {"C:\\CD", deepest, R::Accepted, "C:\\CD", deepest.c_str(), relative.c_str(), 3},
+        {"C:\\CD", deepest + "\\", R::Accepted, "C:\\CD", deepest.c_str(), relative.c_str(), 3},  // 259
+        {deepest + "\\", deepest + "\\", R::Accepted, deepest.c_str(), deepest.c_str(), "", 0},
+        {"C:\\CD", deepest + "9", R::MenuDirMissing},
+    };
+    for (const auto& c : cases) expectCheck(c);
+}
+
+TEST(CheckSetupPaths, ASecondSuccessReplacesTheResults) {
+    SetupRecord setup{};
+    PathCheckResults results{};
+    putText(setup.cdroot, "C:\\CD");
+    putText(setup.menudir, "C:\\CD\\A\\B");
+    ASSERT_EQ(checkSetupPaths(setup, results, authorsDisk()), R::Accepted);
+    putText(setup.cdroot, "C:\\");
+    putText(setup.menudir, "C:\\");
+    ASSERT_EQ(checkSetupPaths(setup, results, authorsDisk()), R::Accepted);
+    EXPECT_EQ(results.rootLength, 3u);
+    EXPECT_EQ(results.relativeMenuStart, 3u);
+    EXPECT_EQ(results.relativeMenuLength, 0u);
+    EXPECT_EQ(results.menuDepth, 0u);
+    EXPECT_STREQ(relativeMenuPath(setup, results), "");
+}
+
+TEST(CheckSetupPaths, EveryFailureHasItsMessage) {
+    const std::pair<PathCheckResult, const char*> cases[] = {
+        {R::Accepted, nullptr},
+        {R::CdRootMalformed, MESSAGE_CDROOT_MALFORMED},
+        {R::CdRootMissing, MESSAGE_CDROOT_MISSING},
+        {R::MenuDirMalformed, MESSAGE_MENUDIR_MALFORMED},
+        {R::MenuDirMissing, MESSAGE_MENUDIR_MISSING},
+        {R::MenuDirOutsideCdRoot, MESSAGE_MENUDIR_OUTSIDE_CDROOT},
+    };
+    for (const auto& [result, message] : cases) EXPECT_STREQ(pathCheckMessage(result), message);
+    // Results 1 and 3 differ in a comma as well as in their subject.
+    EXPECT_NE(std::strstr(MESSAGE_CDROOT_MALFORMED, "paths, including"), nullptr);
+    EXPECT_NE(std::strstr(MESSAGE_MENUDIR_MALFORMED, "paths including"), nullptr);
+}
+
+TEST(RelativeMenuPath, StaleResultsGiveAnEmptyText) {
+    SetupRecord setup{};
+    putText(setup.menudir, "C:\\CD");
+    EXPECT_STREQ(relativeMenuPath(setup, PathCheckResults{3, 200, 10, 1}), "");
+    std::memset(setup.menudir, 'M', sizeof setup.menudir);
+    EXPECT_STREQ(relativeMenuPath(setup, PathCheckResults{3, 3, 10, 1}), "");
 }
 
 }  // namespace
