@@ -13,8 +13,7 @@ size_t boundedLength(const char* text, size_t width) {
 
 constexpr size_t DRIVE_ROOT_LENGTH = 3;
 
-// Length of the path in normal form, 0 when its form is refused. The text
-// must already be upper-cased.
+// Length of the path in normal form, 0 when its form is refused.
 size_t normalLength(const char (&path)[PATH_WIDTH]) {
     const size_t length = boundedLength(path, PATH_WIDTH);
     if (length == PATH_WIDTH || length < DRIVE_ROOT_LENGTH) return 0;
@@ -112,4 +111,87 @@ PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, F
     results.relativeMenuLength = static_cast<uint32_t>(menuLength - start);
     results.menuDepth = componentCount(menu + start, menuLength - start);
     return PathCheckResult::Accepted;
+}
+
+bool pathsAreChecked(const SetupRecord& setup, const PathCheckResults& results) {
+    const size_t rootLength = boundedLength(setup.cdroot, PATH_WIDTH);
+    const size_t menuLength = boundedLength(setup.menudir, PATH_WIDTH);
+    if (rootLength == 0 || normalLength(setup.cdroot) != rootLength) return false;
+    if (menuLength == 0 || normalLength(setup.menudir) != menuLength) return false;
+    for (size_t i = 0; i < rootLength; ++i) {
+        if (setup.cdroot[i] >= 'a' && setup.cdroot[i] <= 'z') return false;
+    }
+    for (size_t i = 0; i < menuLength; ++i) {
+        if (setup.menudir[i] >= 'a' && setup.menudir[i] <= 'z') return false;
+    }
+    const size_t start = relativeStart(setup.cdroot, rootLength, setup.menudir, menuLength);
+    return start != 0 && results.rootLength == rootLength && results.relativeMenuStart == start &&
+           results.relativeMenuLength == menuLength - start &&
+           results.menuDepth == componentCount(setup.menudir + start, menuLength - start);
+}
+
+namespace {
+
+// The part of a full path below its root: after the drive letter and colon,
+// or after the server and share of a network path.
+const char* withoutRoot(const char* path, size_t length) {
+    if (length >= 2 && path[0] == '\\' && path[1] == '\\') {
+        const char* server = std::strchr(path + 2, '\\');
+        const char* share = server != nullptr ? std::strchr(server + 1, '\\') : nullptr;
+        if (share != nullptr) return share;
+    }
+    return path + (length < 2 ? length : 2);
+}
+
+size_t componentLength(const char* text) {
+    const char* slash = std::strchr(text, '\\');
+    return slash != nullptr ? static_cast<size_t>(slash - text) : std::strlen(text);
+}
+
+}  // namespace
+
+ItemLocationResult makeItemLocation(const char* chosenPath, const SetupRecord& setup,
+                                    const PathCheckResults& results, char (&location)[LOCATION_WIDTH]) {
+    location[0] = '\0';
+    if (!pathsAreChecked(setup, results)) return ItemLocationResult::SetupNeeded;
+    const size_t length = boundedLength(chosenPath, PATH_WIDTH);
+    if (length == PATH_WIDTH) return ItemLocationResult::TooLong;
+    char path[PATH_WIDTH];
+    std::memcpy(path, chosenPath, length + 1);
+    upperCaseAscii(path, length);
+
+    const size_t rootLength = results.rootLength;
+    const bool driveRoot = rootLength == DRIVE_ROOT_LENGTH;
+    const bool below = length >= rootLength && std::memcmp(path, setup.cdroot, rootLength) == 0 &&
+                       (driveRoot || path[rootLength] == '\\');
+    if (!below) {
+        const char* rest = withoutRoot(path, length);
+        const size_t restLength = std::strlen(rest);
+        if (restLength >= LOCATION_WIDTH) return ItemLocationResult::TooLong;
+        std::memcpy(location, rest, restLength + 1);
+        return ItemLocationResult::OutsideCdRoot;
+    }
+
+    // Step up from the menu directory to the deepest folder it shares with
+    // the file, then down to the file. Whole components only, and never the
+    // file name itself.
+    const char* rest = path + rootLength + (driveRoot ? 0 : 1);
+    const char* menu = relativeMenuPath(setup, results);
+    const uint32_t depth = results.menuDepth;
+    uint32_t shared = 0;
+    while (shared < depth) {
+        const size_t menuPart = componentLength(menu);
+        const size_t filePart = componentLength(rest);
+        if (rest[filePart] != '\\' || menuPart != filePart || std::memcmp(menu, rest, menuPart) != 0) break;
+        menu += menuPart + (menu[menuPart] == '\\' ? 1 : 0);
+        rest += filePart + 1;
+        ++shared;
+    }
+    const size_t steps = depth - shared;
+    const size_t restLength = std::strlen(rest);
+    if (3 * steps + restLength >= LOCATION_WIDTH) return ItemLocationResult::TooLong;
+    char* out = location;
+    for (size_t i = 0; i < steps; ++i, out += 3) std::memcpy(out, "..\\", 3);
+    std::memcpy(out, rest, restLength + 1);
+    return ItemLocationResult::BelowCdRoot;
 }

@@ -72,9 +72,10 @@ inline constexpr char MESSAGE_MENUDIR_OUTSIDE_CDROOT[] =
 // Null for Accepted.
 const char* pathCheckMessage(PathCheckResult result);
 
-// A non-owning reference to the glue's "does this folder exist" test (for
-// Windows: can it be made the current directory). The referenced callable
-// must outlive the reference; a temporary in the call is fine.
+// A non-owning reference to the glue's "does this folder exist" test, a
+// callable object such as a lambda (on Windows: can the folder be made the
+// current directory). A temporary passed straight to the check lives long
+// enough.
 class FolderExists {
 public:
     template <class Test>
@@ -101,3 +102,31 @@ private:
 // The glue remembers the current directory around the tests and, on
 // Accepted, makes the CD root current.
 PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, FolderExists folderExists);
+
+// Whether Browse may turn files into locations: Setup has been done and the
+// results describe the paths now in the record. Checks more than an empty
+// CD root, since a Setup dialog closed after a failed OK leaves rejected
+// texts in the record beside the results of an older check.
+bool pathsAreChecked(const SetupRecord& setup, const PathCheckResults& results);
+
+enum class ItemLocationResult {
+    BelowCdRoot,    // relative to the menu directory
+    OutsideCdRoot,  // the path without its drive: warn before using it
+    TooLong,        // more than an item's location holds; cut, it would name another file
+    SetupNeeded,    // pathsAreChecked is false
+};
+
+// The location the player opens chosenPath by (its full path of at most 259
+// characters, as a file dialog returns it). location holds the text for
+// BelowCdRoot and OutsideCdRoot and is empty otherwise.
+ItemLocationResult makeItemLocation(const char* chosenPath, const SetupRecord& setup,
+                                    const PathCheckResults& results, char (&location)[LOCATION_WIDTH]);
+
+inline constexpr char MESSAGE_RUN_SETUP_FIRST[] =
+    "You need to run Setup from the Edit Menu (Ctrl+Q) for 'browse' to work.";
+inline constexpr char MESSAGE_FILE_OUTSIDE_CDROOT[] =
+    "You cannot have a file below the root of the CD. I'll give you the full path of the file, but keep "
+    "in mind that this complete path MUST exist on your CD in order for this item to work.";
+inline constexpr char MESSAGE_LOCATION_TOO_LONG[] =
+    "The location of this file would be longer than 255 characters, so it cannot be stored. Move the "
+    "file, or the menu directory, to a shorter path.";

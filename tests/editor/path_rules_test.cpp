@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "path_rules.h"
+#include "player_paths.h"
 
 namespace {
 
@@ -326,6 +327,205 @@ TEST(RelativeMenuPath, StaleResultsGiveAnEmptyText) {
     EXPECT_STREQ(relativeMenuPath(setup, PathCheckResults{3, 200, 10, 1}), "");
     std::memset(setup.menudir, 'M', sizeof setup.menudir);
     EXPECT_STREQ(relativeMenuPath(setup, PathCheckResults{3, 3, 10, 1}), "");
+}
+
+// A document after a successful Setup of the two typed paths.
+struct CheckedSetup {
+    SetupRecord setup{};
+    PathCheckResults results{};
+
+    CheckedSetup(const std::string& root, const std::string& menu) {
+        putText(setup.cdroot, root);
+        putText(setup.menudir, menu);
+        const auto everyFolder = [](const char*) { return true; };
+        EXPECT_EQ(checkSetupPaths(setup, results, everyFolder), PathCheckResult::Accepted) << root << " | " << menu;
+    }
+};
+
+struct LocationCase {
+    std::string root;
+    std::string menu;
+    std::string chosen;
+    ItemLocationResult result;
+    std::string location;
+};
+
+using L = ItemLocationResult;
+
+template <size_t N>
+void expectLocations(const LocationCase (&cases)[N]) {
+    for (const LocationCase& c : cases) {
+        SCOPED_TRACE(c.root + " | " + c.menu + " | " + c.chosen);
+        CheckedSetup checked(c.root, c.menu);
+        char location[LOCATION_WIDTH];
+        std::memset(location, '#', sizeof location);
+        EXPECT_EQ(makeItemLocation(c.chosen.c_str(), checked.setup, checked.results, location), c.result);
+        EXPECT_EQ(location, c.location);
+    }
+}
+
+TEST(MakeItemLocation, TheDocumentedExamples) {
+    const LocationCase cases[] = {
+        {"C:\\CD", "C:\\CD", "C:\\CD\\TOOLS\\SETUP.EXE", L::BelowCdRoot, "TOOLS\\SETUP.EXE"},
+        {"C:\\CD", "C:\\CD\\MENU", "C:\\CD\\MENU\\README.TXT", L::BelowCdRoot, "README.TXT"},
+        {"C:\\CD", "C:\\CD\\MENU", "C:\\CD\\DEMO\\RUN.EXE", L::BelowCdRoot, "..\\DEMO\\RUN.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\A\\X\\F.EXE", L::BelowCdRoot, "..\\X\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\F.EXE", L::BelowCdRoot, "..\\..\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\AB", "C:\\CD\\A\\F.EXE", L::BelowCdRoot, "..\\A\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\A", "C:\\CD\\AB\\F.EXE", L::BelowCdRoot, "..\\AB\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\A\\BC\\F.EXE", L::BelowCdRoot, "..\\BC\\F.EXE"},
+        {"E:\\", "E:\\", "E:\\DIR\\F.EXE", L::BelowCdRoot, "DIR\\F.EXE"},
+        {"E:\\", "E:\\MENU", "E:\\F.EXE", L::BelowCdRoot, "..\\F.EXE"},
+        {"C:\\CD", "C:\\CD", "C:\\CDX\\F.EXE", L::OutsideCdRoot, "\\CDX\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\MENU", "D:\\APPS\\F.EXE", L::OutsideCdRoot, "\\APPS\\F.EXE"},
+    };
+    expectLocations(cases);
+}
+
+TEST(MakeItemLocation, CaseComponentsAndRoots) {
+    const LocationCase cases[] = {
+        {"c:\\cd", "c:\\cd\\", "c:\\cd\\tools\\setup.exe", L::BelowCdRoot, "TOOLS\\SETUP.EXE"},
+        {"C:\\CD", "C:\\CD", "C:\\CD\\F.EXE", L::BelowCdRoot, "F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\A\\B\\F.EXE", L::BelowCdRoot, "F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\A\\B\\C\\D\\F.EXE", L::BelowCdRoot, "C\\D\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\AB\\F.EXE", L::BelowCdRoot, "..\\..\\AB\\F.EXE"},
+        {"C:\\CD", "C:\\CD\\A\\B\\C", "C:\\CD\\A\\F.EXE", L::BelowCdRoot, "..\\..\\F.EXE"},
+        // A file named like the menu's folder is no step into it.
+        {"C:\\CD", "C:\\CD\\A\\B", "C:\\CD\\A\\B", L::BelowCdRoot, "..\\B"},
+        {"C:\\CD", "C:\\CD\\MENU", "C:\\CD\\MENU", L::BelowCdRoot, "..\\MENU"},
+        {"C:\\CD\\SUB", "C:\\CD\\SUB\\M", "C:\\CD\\SUB\\X.EXE", L::BelowCdRoot, "..\\X.EXE"},
+        {"C:\\", "C:\\CD\\MENU", "C:\\WINDOWS\\NOTEPAD.EXE", L::BelowCdRoot, "..\\..\\WINDOWS\\NOTEPAD.EXE"},
+        {"E:\\", "E:\\", "E:\\F.EXE", L::BelowCdRoot, "F.EXE"},
+        // The comparison is by byte after upper-casing ASCII only.
+        {"C:\\CD", "C:\\CD\\M\xc4N", "C:\\CD\\M\xe4n\\F.EXE", L::BelowCdRoot, "..\\M\xe4N\\F.EXE"},
+        {"C:\\CD", "C:\\CD", "C:\\CD", L::OutsideCdRoot, "\\CD"},
+        {"C:\\CD", "C:\\CD", "C:\\F.EXE", L::OutsideCdRoot, "\\F.EXE"},
+        {"C:\\CD\\SUB", "C:\\CD\\SUB", "C:\\CD\\SUBX\\F.EXE", L::OutsideCdRoot, "\\CD\\SUBX\\F.EXE"},
+        {"E:\\", "E:\\", "F:\\DIR\\F.EXE", L::OutsideCdRoot, "\\DIR\\F.EXE"},
+        {"e:\\", "e:\\menu", "d:\\apps\\f.exe", L::OutsideCdRoot, "\\APPS\\F.EXE"},
+        // A network path keeps its path below the share, not the server's name.
+        {"C:\\CD", "C:\\CD", "\\\\server\\share\\dir\\f.exe", L::OutsideCdRoot, "\\DIR\\F.EXE"},
+    };
+    expectLocations(cases);
+}
+
+// Each location must fit an item's 255 characters whole: one cut short would
+// open another file, or none.
+TEST(MakeItemLocation, LocationsOfUpTo255CharactersOnly) {
+    const std::string name251(251, 'F');
+    const LocationCase cases[] = {
+        {"C:\\", "C:\\", "C:\\" + std::string(255, 'F'), L::BelowCdRoot, std::string(255, 'F')},
+        {"C:\\", "C:\\", "C:\\" + std::string(256, 'F'), L::TooLong, ""},  // 259 characters
+        {"C:\\CD", "C:\\CD", "C:\\CD\\" + std::string(253, 'F'), L::BelowCdRoot, std::string(253, 'F')},
+        {"C:\\CD", "C:\\CD\\A\\B\\C", "C:\\CD\\X\\" + std::string(244, 'F'), L::BelowCdRoot,
+         "..\\..\\..\\X\\" + std::string(244, 'F')},
+        {"C:\\CD", "C:\\CD\\A\\B\\C", "C:\\CD\\X\\" + std::string(245, 'F'), L::TooLong, ""},
+        {"C:\\", "C:\\" + std::string(60, 'M') + "\\" + std::string(60, 'M') + "\\" + std::string(60, 'M') +
+                     "\\" + std::string(60, 'M'),
+         "C:\\" + name251, L::TooLong, ""},
+        {"C:\\CD", "C:\\CD", "D:\\" + std::string(254, 'F'), L::OutsideCdRoot, "\\" + std::string(254, 'F')},
+        {"C:\\CD", "C:\\CD", "D:\\" + std::string(255, 'F'), L::TooLong, ""},
+        {"C:\\CD", "C:\\CD", "D:\\" + std::string(256, 'F'), L::TooLong, ""},  // 259 characters
+    };
+    expectLocations(cases);
+
+    CheckedSetup checked("C:\\CD", "C:\\CD");
+    char unterminated[PATH_WIDTH + 1];
+    std::memset(unterminated, 'F', sizeof unterminated);
+    std::memcpy(unterminated, "C:\\CD\\", 6);
+    char location[LOCATION_WIDTH];
+    EXPECT_EQ(makeItemLocation(unterminated, checked.setup, checked.results, location), L::TooLong);
+}
+
+TEST(MakeItemLocation, NeedsResultsThatDescribeTheRecord) {
+    char location[LOCATION_WIDTH];
+    const auto attempt = [&](const CheckedSetup& s) {
+        std::memset(location, '#', sizeof location);
+        const ItemLocationResult result = makeItemLocation("C:\\CD\\F.EXE", s.setup, s.results, location);
+        EXPECT_STREQ(location, "");
+        EXPECT_EQ(pathsAreChecked(s.setup, s.results), result != L::SetupNeeded);
+        return result;
+    };
+
+    CheckedSetup fresh("C:\\CD", "C:\\CD\\MENU");
+    ASSERT_TRUE(pathsAreChecked(fresh.setup, fresh.results));
+
+    CheckedSetup newDocument = fresh;  // New empties the paths and keeps the results
+    std::memset(newDocument.setup.cdroot, 0, PATH_WIDTH);
+    std::memset(newDocument.setup.menudir, 0, PATH_WIDTH);
+    EXPECT_EQ(attempt(newDocument), L::SetupNeeded);
+
+    // A failed OK left these in the record; closing the dialog would keep them.
+    const std::pair<const char*, const char*> rejected[] = {
+        {"C:\\CD\\", "C:\\CD\\MENU"},
+        {"C:\\NEW", "C:\\NEW\\MENU"},
+        {"C:\\CD", "C:\\CD\\A\\B"},
+        {"C:\\CD", "C:\\CDX"},
+        {"C:", "C:\\CD\\MENU"},
+    };
+    for (const auto& [root, menu] : rejected) {
+        CheckedSetup stale = fresh;
+        putText(stale.setup.cdroot, root);
+        putText(stale.setup.menudir, menu);
+        EXPECT_EQ(attempt(stale), L::SetupNeeded) << root << " | " << menu;
+    }
+
+    CheckedSetup lowerCase = fresh;  // as Setup stored it, but not upper-cased
+    putText(lowerCase.setup.menudir, "C:\\CD\\menu");
+    EXPECT_EQ(attempt(lowerCase), L::SetupNeeded);
+}
+
+// "X:\A\..\B" as the file system reads it.
+std::string withoutUpSteps(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '\\') continue;
+        const std::string part = path.substr(start, i - start);
+        if (part == ".." && parts.size() > 1) {
+            parts.pop_back();
+        } else {
+            parts.push_back(part);
+        }
+        start = i + 1;
+    }
+    std::string joined;
+    for (size_t i = 0; i < parts.size(); ++i) joined += (i ? "\\" : "") + parts[i];
+    return joined;
+}
+
+// The player in the menu directory opens the chosen file by the location.
+TEST(MakeItemLocation, ThePlayerInTheMenuDirectoryOpensTheChosenFile) {
+    const char* roots[] = {"c:\\cd", "E:\\", "C:\\CD\\SUB\\"};
+    const char* menus[] = {"", "A", "a\\b", "AB", "A\\B\\C", "MENU"};
+    const char* files[] = {"F.EXE",     "A\\F.EXE",           "A\\B\\F.EXE",   "a\\bc\\f.exe", "AB\\F.EXE",
+                           "A\\B\\C\\D\\F.EXE", "MENU\\README.TXT", "X\\Y\\F.EXE", "B\\A\\F.EXE"};
+    const char* elsewhere[] = {"C:\\CDX\\F.EXE", "c:\\f.exe", "D:\\APPS\\F.EXE", "E:\\F.EXE"};
+    for (const std::string root : roots) {
+        const std::string below = root.back() == '\\' ? root : root + "\\";
+        for (const std::string menu : menus) {
+            CheckedSetup checked(root, below + menu);
+            const std::string menuDirectory = checked.setup.menudir;
+            const char drive[3] = {menuDirectory[0], menuDirectory[1], '\0'};
+            const auto opened = [&](const std::string& chosen, ItemLocationResult expected) {
+                SCOPED_TRACE(menuDirectory + " | " + chosen);
+                char location[LOCATION_WIDTH];
+                EXPECT_EQ(makeItemLocation(chosen.c_str(), checked.setup, checked.results, location), expected);
+                char full[LAUNCH_BUFFER];
+                EXPECT_TRUE(resolveLocation(location, menuDirectory.c_str(), drive, full));
+                return upper(withoutUpSteps(full));
+            };
+            for (const std::string file : files) {
+                const std::string chosen = below + file;
+                EXPECT_EQ(opened(chosen, L::BelowCdRoot), upper(chosen));
+            }
+            for (const std::string chosen : elsewhere) {
+                const bool belowRoot = root == "E:\\" && chosen[0] == 'E';
+                const std::string sameDrive = drive + chosen.substr(2);
+                EXPECT_EQ(opened(chosen, belowRoot ? L::BelowCdRoot : L::OutsideCdRoot), upper(sameDrive));
+            }
+        }
+    }
 }
 
 }  // namespace
