@@ -155,7 +155,7 @@ void expectCheck(const SetupCheck& c) {
 
 using R = PathCheckResult;
 
-TEST(CheckSetupPaths, TheDocumentedExamples) {
+TEST(CheckSetupPaths, TypedPathsAndTheirStoredForms) {
     const SetupCheck cases[] = {
         {"c:\\cd", "c:\\cd\\menu", R::Accepted, "C:\\CD", "C:\\CD\\MENU", "MENU", 1},
         {"C:\\CD\\", "C:\\CD\\", R::Accepted, "C:\\CD", "C:\\CD", "", 0},
@@ -364,7 +364,7 @@ void expectLocations(const LocationCase (&cases)[N]) {
     }
 }
 
-TEST(MakeItemLocation, TheDocumentedExamples) {
+TEST(MakeItemLocation, FilesAroundTheMenuDirectory) {
     const LocationCase cases[] = {
         {"C:\\CD", "C:\\CD", "C:\\CD\\TOOLS\\SETUP.EXE", L::BelowCdRoot, "TOOLS\\SETUP.EXE"},
         {"C:\\CD", "C:\\CD\\MENU", "C:\\CD\\MENU\\README.TXT", L::BelowCdRoot, "README.TXT"},
