@@ -9,12 +9,31 @@
 #define IDR_LIST_MENUS 101
 
 #define IDD_MAIN 103
+#define IDD_SETUP 104
+#define IDD_EDIT_ITEM 105
+#define IDD_EDIT_GROUP 106
 
 // Controls of the main window.
 #define IDC_TITLE 1000
 #define IDC_INFO 1001
 #define IDC_ITEMS 1002
 #define IDC_GROUPS 1003
+
+// Controls of the edit dialogs.
+#define IDC_EDIT_NAME 101
+#define IDC_EDIT_INFO 102
+#define IDC_SET_ICON 103       // Edit Group
+#define IDC_EDIT_LOCATION 103  // Edit Item
+#define IDC_BROWSE_ITEM 1000
+
+// Controls of the Setup dialog.
+#define IDC_CDROOT 1000
+#define IDC_BROWSE_ROOT 1001
+#define IDC_MENUDIR 1002
+#define IDC_BROWSE_MENUDIR 1003
+#define IDC_OPTION_AUTORUN 1005
+#define IDC_OPTION_WIN4 1006
+#define IDC_OPTION_OPEN_FOLDER 1007
 
 // Commands, one range: the command table of the main window.
 #define CMD_FIRST 24321

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "menu_document.h"
+#include "path_rules.h"
 
 struct EditorWindow {
     HWND window;
@@ -15,6 +16,7 @@ struct EditorWindow {
     HICON currentIcon;
     char programDirectory[MAX_PATH];
     MenuDocument document;
+    PathCheckResults pathCheck;  // of the last successful check of the setup's paths
 };
 
 extern EditorWindow editor;

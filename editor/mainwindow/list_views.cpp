@@ -1,11 +1,10 @@
 // The views of the document: the two lists, the info box with its binding, the icon spot.
 #include "editor_window.h"
 
-#include <commdlg.h>
-
 #include <cstring>
 #include <initializer_list>
 
+#include "file_dialog_params.h"
 #include "resource.h"
 
 namespace {
@@ -128,21 +127,12 @@ void showListMenu(HWND control, LPARAM mousePosition) {
 }
 
 void setMainIcon() {
-    char path[MAX_PATH] = {};
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = editor.window;
-    dialog.lpstrFilter = "Windows Icons, (*.ICO)\0*.ICO\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrTitle = "Select the Main Icon for this Menu...";
-    dialog.lpstrDefExt = "ICO";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NONETWORKBUTTON;
-    if (!GetOpenFileNameA(&dialog)) return;
-    HICON icon = loadIconFile(path);
+    if (!chooseFile(editor.window, "Windows Icons, (*.ICO)\0*.ICO\0", "Select the Main Icon for this Menu...", "ICO"))
+        return;
+    HICON icon = loadIconFile(fileDialogParams.path);
     if (icon == nullptr) return;
     editor.document.modified = true;
     SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    std::memcpy(editor.document.mainIconPath, path, sizeof path);
+    std::memcpy(editor.document.mainIconPath, fileDialogParams.path, sizeof editor.document.mainIconPath);
     if (selectedGroup() < 0) setCurrentIcon(icon);
 }

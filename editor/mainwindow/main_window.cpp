@@ -5,6 +5,7 @@
 #include "centre_window.h"
 #include "editor_window.h"
 #include "resource.h"
+#include "setup_dialog.h"
 
 EditorWindow editor;
 
@@ -120,7 +121,7 @@ void runCommand(int command) {
     case CMD_EDIT_GROUP: editGroup(); break;
     case CMD_EDIT_ITEM: editItem(); break;
     case CMD_STARTUP_STATE: showStartupState(); break;
-    case CMD_SETUP: break;
+    case CMD_SETUP: runSetupDialog(); break;
     case CMD_HELP_INDEX: break;
     case CMD_SHOW_LICENSE: break;
     case CMD_USING_HELP: break;

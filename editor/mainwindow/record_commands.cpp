@@ -1,4 +1,6 @@
 // The commands that add, edit, delete and move groups and items, with their checks.
+#include "edit_group_dialog.h"
+#include "edit_item_dialog.h"
 #include "editor_window.h"
 #include "resource.h"
 
@@ -20,11 +22,11 @@ void addGroup() {
         return;
     }
     const uint32_t p = addGroupPosition(doc, selectedGroup());
-    insertGroup(doc, p);
+    GroupRecord* record = insertGroup(doc, p);
     doc.modified = true;
     setCurrentIcon(nullptr);
-    // The Edit Group dialog opens here once it exists; the new group stays either way.
-    fillGroupList();
+    // The new group stays however the dialog is left.
+    runEditGroupDialog(record, p);
     selectGroupEntry(static_cast<int>(p));
     showSelectedGroup();
 }
@@ -36,7 +38,7 @@ void editGroup() {
         return;
     }
     editor.document.modified = true;
-    fillGroupList();
+    runEditGroupDialog(group(editor.document, static_cast<uint32_t>(g)), static_cast<uint32_t>(g));
     selectGroupEntry(g);
     showSelectedGroup();
 }
@@ -92,10 +94,10 @@ void addItem() {
         return;
     }
     const uint32_t p = addItemPosition(selectedItem());
-    insertItem(doc, static_cast<uint32_t>(g), p);
+    ItemRecord* record = insertItem(doc, static_cast<uint32_t>(g), p);
     doc.modified = true;
-    // The Edit Item dialog opens here once it exists; the new item stays either way.
-    showSelectedGroup();
+    // The new item stays however the dialog is left.
+    runEditItemDialog(record);
     selectItemEntry(static_cast<int>(p));
     showSelectedItem();
 }
@@ -107,7 +109,7 @@ void editItem() {
         return;
     }
     editor.document.modified = true;
-    showSelectedGroup();
+    runEditItemDialog(item(editor.document, static_cast<uint32_t>(selectedGroup()), static_cast<uint32_t>(i)));
     selectItemEntry(i);
     showSelectedItem();
 }

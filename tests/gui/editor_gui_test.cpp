@@ -30,8 +30,26 @@ struct Editor {
         if (HWND box = program.waitForDialog(window, 3000)) gui::answer(box, IDNO);
         EXPECT_EQ(program.waitForExit(), 1);
     }
-    // Runs a command as a menu entry sends it; waits until it is handled.
-    void command(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // Runs a command as a menu entry sends it and waits until it is handled; the
+    // edit dialog that adding and editing open is left with Done.
+    void command(int id) {
+        const bool opensDialog = id == ADD_GROUP || id == ADD_ITEM || id == EDIT_GROUP || id == EDIT_ITEM;
+        if (!opensDialog) {
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+            return;
+        }
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        done(id == ADD_GROUP || id == EDIT_GROUP ? "Edit Group" : "Edit Item");
+    }
+    // Presses Done in the edit dialog with this caption; false if none came.
+    bool done(const char* caption) {
+        HWND dialog = program.waitForWindow(caption, 10000);
+        if (dialog == nullptr) return false;
+        gui::clickButton(dialog, IDOK);
+        gui::waitUntil([&] { return !IsWindow(dialog); }, 5000);
+        SendMessageA(window, WM_NULL, 0, 0);  // the command has finished behind the dialog
+        return true;
+    }
     // Runs a command that shows a message box: returns the box, which stays open.
     HWND commandWithBox(int id) {
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -82,17 +100,23 @@ TEST(EditorWindow, ButtonsMenusAndDoubleClicksReachTheirCommands) {
     Editor e;
     ASSERT_NE(e.window, nullptr);
     gui::clickButton(e.window, ADD_GROUP);  // the button
+    EXPECT_TRUE(e.done("Edit Group"));
     e.command(ADD_GROUP);                   // the menu entry, with a group selected: below it
     EXPECT_EQ(e.groups(), (std::vector<std::string>{"New Group", "New Group"}));
     EXPECT_EQ(gui::listSelection(e.window, IDC_GROUPS), 1);
 
     // A double click on an item asks for Edit Item, which selects it again.
     gui::clickButton(e.window, ADD_ITEM);
+    EXPECT_TRUE(e.done("Edit Item"));
     e.command(ADD_ITEM);
     EXPECT_EQ(e.items(), (std::vector<std::string>{"New Item", "New Item"}));
     EXPECT_EQ(gui::listSelection(e.window, IDC_ITEMS), 1);
     gui::doubleClickListEntry(e.window, IDC_ITEMS, 0);
-    EXPECT_TRUE(gui::waitUntil([&] { return gui::listSelection(e.window, IDC_ITEMS) == 0; }, 3000));
+    EXPECT_TRUE(e.done("Edit Item"));
+    EXPECT_EQ(gui::listSelection(e.window, IDC_ITEMS), 0);
+    gui::doubleClickListEntry(e.window, IDC_GROUPS, 0);
+    EXPECT_TRUE(e.done("Edit Group"));
+    EXPECT_EQ(gui::listSelection(e.window, IDC_GROUPS), 0);
 }
 
 TEST(EditorWindow, SelectionMessages) {
@@ -279,11 +303,14 @@ TEST(EditorWindow, AcceleratorsAndListKeys) {
     ASSERT_NE(e.window, nullptr);
     HWND groups = GetDlgItem(e.window, IDC_GROUPS);
     gui::clickControl(groups);
-    gui::pressChord({VK_CONTROL, 'G'});
-    gui::pressChord({VK_CONTROL, 'G'});
-    ASSERT_TRUE(gui::waitUntil([&] { return e.groups().size() == 2; }, 5000)) << "Ctrl+G adds groups";
+    for (int n = 0; n < 2; ++n) {
+        gui::pressChord({VK_CONTROL, 'G'});
+        ASSERT_TRUE(e.done("Edit Group")) << "Ctrl+G adds a group";
+    }
+    EXPECT_EQ(e.groups().size(), 2u);
     gui::pressChord({VK_CONTROL, 'I'});
-    ASSERT_TRUE(gui::waitUntil([&] { return e.items().size() == 1; }, 5000)) << "Ctrl+I adds an item";
+    ASSERT_TRUE(e.done("Edit Item")) << "Ctrl+I adds an item";
+    EXPECT_EQ(e.items().size(), 1u);
 
     // Ctrl+Up in the group list moves the selected group, with its item.
     gui::selectListEntry(e.window, IDC_GROUPS, 1);

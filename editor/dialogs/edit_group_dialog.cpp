@@ -1,0 +1,67 @@
+// Edit Group: the texts are taken by Done only; Set Icon stores its path at once.
+#include "edit_group_dialog.h"
+
+#include <cstring>
+
+#include "centre_window.h"
+#include "editor_window.h"
+#include "file_dialog_params.h"
+#include "resource.h"
+
+namespace {
+
+constexpr RECT ICON_PREVIEW = {11, 155, 43, 187};
+
+struct EditGroup {
+    GroupRecord* record;
+    uint32_t g;
+};
+EditGroup editing;
+
+void onInitDialog(HWND dialog) {
+    centreWindow(dialog);
+    SetDlgItemTextA(dialog, IDC_EDIT_NAME, editing.record->name);
+    SetDlgItemTextA(dialog, IDC_EDIT_INFO, editing.record->infoText);
+    SendDlgItemMessageA(dialog, IDC_EDIT_NAME, EM_LIMITTEXT, NAME_WIDTH - 1, 0);
+    SendDlgItemMessageA(dialog, IDC_EDIT_INFO, EM_LIMITTEXT, INFO_WIDTH - 1, 0);
+}
+
+void onPaint(HWND dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    if (editor.currentIcon) DrawIcon(dc, ICON_PREVIEW.left, ICON_PREVIEW.top, editor.currentIcon);
+    EndPaint(dialog, &paint);
+}
+
+void setIcon(HWND dialog) {
+    if (!chooseFile(dialog, "Windows Icons, (*.ICO)\0*.ICO\0", "Select an Icon for this group...", "ICO")) return;
+    editor.currentIcon = reinterpret_cast<HICON>(LoadCursorFromFileA(fileDialogParams.path));
+    InvalidateRect(dialog, &ICON_PREVIEW, TRUE);
+    std::memcpy(groupIcon(editor.document, editing.g), fileDialogParams.path, MAX_PATH);
+}
+
+INT_PTR CALLBACK editGroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: onInitDialog(dialog); break;
+    case WM_PAINT: onPaint(dialog); break;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_SET_ICON) setIcon(dialog);
+        if (LOWORD(wParam) == IDOK) {
+            GetDlgItemTextA(dialog, IDC_EDIT_NAME, editing.record->name, NAME_WIDTH);
+            GetDlgItemTextA(dialog, IDC_EDIT_INFO, editing.record->infoText, INFO_WIDTH);
+            EndDialog(dialog, 0);
+        }
+        break;
+    case WM_CLOSE:
+    case WM_DESTROY: EndDialog(dialog, 0); break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void runEditGroupDialog(GroupRecord* record, uint32_t g) {
+    editing = {record, g};
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_EDIT_GROUP), editor.window, editGroupProc, 0);
+    fillGroupList();
+}
