@@ -1,0 +1,104 @@
+#include "build_logic.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char PLAYER_IN_MENU_DIRECTORY[] = "\\MENU.EXE";
+constexpr char ICON_LINE[] = "\r\nICON=";
+constexpr char MAIN_ICON_FILE[] = "ICON00.ICO";
+
+constexpr uint32_t DOS_HEADER_BYTES = 64;
+constexpr uint32_t NEW_HEADER_OFFSET_AT = 60;  // e_lfanew
+constexpr uint32_t OPTIONAL_HEADER_SIZE_AT = 20;  // after the signature
+constexpr uint32_t OPTIONAL_HEADER_AT = 24;
+// The minor version field ends 52 bytes into the optional header.
+constexpr uint32_t OPTIONAL_HEADER_NEEDED = SUBSYSTEM_VERSION_OFFSET + 4 - OPTIONAL_HEADER_AT;
+
+struct Text {
+    char* at;
+    void put(const char* bytes, size_t size) {
+        std::memcpy(at, bytes, size);
+        at += size;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N]) {
+        put(literal, N - 1);
+    }
+};
+
+uint32_t readU32(const uint8_t* at) {
+    uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+uint16_t readU16(const uint8_t* at) {
+    uint16_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void writeU16(uint8_t* at, uint16_t value) { std::memcpy(at, &value, sizeof value); }
+
+}  // namespace
+
+bool autorunFile(const char* relativeMenuPath, uint32_t relativeMenuLength, bool withMainIcon, AutorunFile& file) {
+    if (relativeMenuLength >= PATH_WIDTH) return false;
+    if (relativeMenuLength > 0 && std::memchr(relativeMenuPath, '\0', relativeMenuLength) != nullptr) return false;
+
+    Text text{file.bytes};
+    text.put(AUTORUN_HEAD);
+    if (relativeMenuLength > 0) {
+        text.put(relativeMenuPath, relativeMenuLength);
+        text.put(PLAYER_IN_MENU_DIRECTORY);
+    } else {
+        text.put(PLAYER_FILE, sizeof PLAYER_FILE - 1);
+    }
+    if (withMainIcon) {
+        text.put(ICON_LINE);
+        if (relativeMenuLength > 0) {
+            text.put(relativeMenuPath, relativeMenuLength);
+            text.put("\\");
+        }
+        text.put(MAIN_ICON_FILE);
+    }
+    file.size = static_cast<uint32_t>(text.at - file.bytes);
+    return true;
+}
+
+bool setSubsystemVersion(uint8_t* image, uint32_t imageBytes, bool windows4) {
+    if (imageBytes < DOS_HEADER_BYTES || image[0] != 'M' || image[1] != 'Z') return false;
+    const uint32_t peAt = readU32(image + NEW_HEADER_OFFSET_AT);
+    if (uint64_t{peAt} + SUBSYSTEM_VERSION_OFFSET + 4 > imageBytes) return false;
+    if (std::memcmp(image + peAt, "PE\0\0", 4) != 0) return false;
+    if (readU16(image + peAt + OPTIONAL_HEADER_SIZE_AT) < OPTIONAL_HEADER_NEEDED) return false;
+
+    writeU16(image + peAt + SUBSYSTEM_VERSION_OFFSET, windows4 ? 4 : 3);
+    writeU16(image + peAt + SUBSYSTEM_VERSION_OFFSET + 2, windows4 ? 0 : 99);
+    return true;
+}
+
+void iconFileName(uint32_t number, char (&name)[ICON_NAME_WIDTH]) {
+    std::memcpy(name, MAIN_ICON_FILE, sizeof MAIN_ICON_FILE);
+    name[4] = static_cast<char>('0' + number % 100 / 10);
+    name[5] = static_cast<char>('0' + number % 10);
+}
+
+bool iconCopies(const MenuDocument& doc, IconCopies& copies) {
+    const uint32_t groups = groupCount(doc) < MAX_GROUPS ? groupCount(doc) : MAX_GROUPS;
+    if (!isTerminated(doc.mainIconPath)) return false;
+    for (uint32_t g = 0; g < groups; ++g)
+        if (!isTerminated(doc.setup->groupIcons[g])) return false;
+
+    copies.count = 0;
+    auto add = [&copies](const char* source, uint32_t number) {
+        IconCopy& copy = copies.copies[copies.count++];
+        copy.source = source;
+        iconFileName(number, copy.target);
+    };
+    for (uint32_t g = 0; g < groups; ++g)
+        if (groupIcon(doc, g)[0] != '\0') add(groupIcon(doc, g), g + 1);
+    if (doc.mainIconPath[0] != '\0') add(doc.mainIconPath, 0);
+    return true;
+}

@@ -1,0 +1,199 @@
+// The project file and its companion data file, apart from any window or file
+// call: names, the bytes and keys a save writes, the checks an open makes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "menu_document.h"
+#include "menu_reader.h"
+
+// One WriteFile each; a write counts only when all `size` bytes went out.
+struct ByteBlock {
+    const void* bytes;
+    uint32_t size;
+};
+
+// ---------------------------------------------------------------------------
+// Names
+
+// The project named first after the program name, terminated in place; null
+// when the line names none.
+char* commandLineFileName(char* commandLine);
+
+// The name an open from the command line keeps, with the last three
+// characters as its extension. False, and fileName left alone, for a name
+// that does not fit or is too short to have anything before its extension.
+bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint16_t& extensionOffset);
+
+// The companion data file: the project name up to its extension, then "DAT".
+// The project name itself is never altered. False for an offset that leaves
+// no name before the extension or lies beyond it, a result that does not fit,
+// and a result naming the project file itself (its extension is DAT).
+bool companionDataName(const char* fileName, uint16_t extensionOffset, char (&dataName)[PATH_WIDTH]);
+
+// ---------------------------------------------------------------------------
+// Saving
+
+// The head is written raw; the INI writer later ends its unterminated line.
+constexpr char PROJECT_HEAD[] = "[MAIN]\r\ndatfile=";
+constexpr uint32_t PROJECT_HEAD_BYTES = sizeof PROJECT_HEAD - 1;
+static_assert(PROJECT_HEAD_BYTES == 16);
+
+struct ProjectHeadWrites {
+    ByteBlock head;
+    ByteBlock dataPath;  // no terminator, no line end
+};
+
+ProjectHeadWrites projectHeadWrites(const char* dataName);
+
+constexpr char SECTION_MAIN[] = "MAIN";
+constexpr char SECTION_ICONS[] = "ICONS";
+constexpr char KEY_DATFILE[] = "datfile";
+constexpr char KEY_CDROOT[] = "cdroot";
+constexpr char KEY_APPICON[] = "appicon";
+constexpr char KEY_MENUDIR[] = "menudir";
+constexpr char KEY_OPTIONS[] = "options";
+
+constexpr size_t GROUP_KEY_WIDTH = 6;  // "grp" and two digits
+
+// groupNumber counts from 1, as the keys do.
+void groupIconKey(uint32_t groupNumber, char (&key)[GROUP_KEY_WIDTH]);
+
+struct IniWrite {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// The keys a save writes after the data file, in the order they are written.
+// Values point into the document, keys and the options value into this
+// object, which is therefore neither copied nor moved.
+struct ProjectKeys {
+    IniWrite writes[4 + MAX_GROUPS];
+    uint32_t count;
+    char optionsValue[2];
+    char groupKeys[MAX_GROUPS][GROUP_KEY_WIDTH];
+
+    ProjectKeys() = default;
+    ProjectKeys(const ProjectKeys&) = delete;
+    ProjectKeys& operator=(const ProjectKeys&) = delete;
+};
+
+// False when a path of the setup has no terminator within its buffer; worked
+// out before any file is created, so such a save changes nothing.
+bool projectKeys(const MenuDocument& doc, ProjectKeys& keys);
+
+// ---------------------------------------------------------------------------
+// The data file
+
+enum class MenuDataResult { Ok, TooManyGroups, TooManyItems, WriteFailed };
+
+struct MenuDataWrites {
+    ByteBlock groupBlock;
+    ByteBlock marker;
+    ByteBlock itemTable;
+};
+
+// Takes the title text (at most 47 characters; null keeps the title as it
+// is), checks the sizes and, only when they pass, makes the item table's
+// group count the menu's. The blocks are the document's bytes as they lie.
+MenuDataResult prepareMenuData(MenuDocument& doc, const char* titleText, MenuDataWrites& writes);
+
+// Sink: uint32_t write(const void* bytes, uint32_t size), giving the bytes
+// written. Every block must be written whole, the item table too: a data file
+// short of records would lose them without a word.
+template <class Sink>
+MenuDataResult writeMenuBlocks(MenuDocument& doc, const char* titleText, Sink& sink) {
+    MenuDataWrites writes;
+    const MenuDataResult prepared = prepareMenuData(doc, titleText, writes);
+    if (prepared != MenuDataResult::Ok) return prepared;
+    const ByteBlock blocks[] = {writes.groupBlock, writes.marker, writes.itemTable};
+    for (const ByteBlock& block : blocks)
+        if (sink.write(block.bytes, block.size) != block.size) return MenuDataResult::WriteFailed;
+    return MenuDataResult::Ok;
+}
+
+// Both parts of the head must arrive: without the first the project file
+// names no data file and cannot be opened again.
+template <class Sink>
+bool writeProjectHead(Sink& sink, const char* dataName) {
+    const ProjectHeadWrites writes = projectHeadWrites(dataName);
+    return sink.write(writes.head.bytes, writes.head.size) == writes.head.size &&
+           sink.write(writes.dataPath.bytes, writes.dataPath.size) == writes.dataPath.size;
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+// What the profile reader gives for a missing key.
+constexpr char MISSING_VALUE[] = "*";
+
+inline bool isMissingValue(const char* value) { return value[0] == '*'; }
+
+// The options key as the profile reader's integer; anything outside 0 to 7,
+// negative numbers included, becomes a new document's value.
+inline uint32_t optionsFromProfile(uint32_t value) { return value > 7 ? OPTION_AUTORUN : value; }
+
+// File: uint32_t readAt(uint32_t offset, void* into, uint32_t bytes).
+// The group count the icon keys are read for, before the blocks are.
+template <class File>
+bool readDataGroupCount(File& file, uint32_t& groupCount) {
+    uint32_t count = 0;
+    if (file.readAt(offsetof(MenuHeader, groupCount), &count, sizeof count) != sizeof count) return false;
+    if (count > MAX_GROUPS) return false;
+    groupCount = count;
+    return true;
+}
+
+// After a successful read: counts and icon slots past the groups are cleared,
+// as the record operations expect, and a text without its terminator gets one
+// in its last byte, so that no text runs past its field.
+void settleLoadedDocument(MenuDocument& doc);
+
+namespace detail {
+// The document's own buffers, cleared over the part a read fills, so that a
+// file ending early reads as zeros there.
+struct DocumentBlocks {
+    MenuDocument& doc;
+    uint8_t* groupBlock(uint32_t bytes) {
+        if (bytes > GROUP_BLOCK_MAX) return nullptr;
+        std::memset(doc.groupBlock, 0, bytes);
+        return doc.groupBlock;
+    }
+    uint8_t* itemTable(uint32_t bytes) {
+        if (bytes > ITEM_TABLE_MAX) return nullptr;
+        std::memset(doc.itemTable, 0, bytes);
+        return doc.itemTable;
+    }
+};
+}  // namespace detail
+
+// The data file into the document. False: not a data file the editor takes;
+// the blocks may then be partly overwritten and the caller starts afresh.
+template <class File>
+bool readProjectData(File& file, MenuDocument& doc) {
+    detail::DocumentBlocks blocks{doc};
+    if (readMenuBlocks(file, EDITOR_READER, blocks) != ReadResult::Ok) return false;
+    settleLoadedDocument(doc);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Texts of the file dialogs and messages
+
+constexpr char PROJECT_FILTER[] = "Tessaloom Files, (*.TL2)\0*.TL2\0";  // ends in two NULs
+constexpr char PROJECT_EXTENSION[] = "TL2";
+constexpr char SAVE_DIALOG_TITLE[] = "Save Tessaloom File as...";
+constexpr char OPEN_DIALOG_TITLE[] = "Select Menu to load...";
+constexpr uint32_t SAVE_DIALOG_FLAGS = 0x2080E;
+constexpr uint32_t OPEN_DIALOG_FLAGS = 0x21804;
+
+constexpr char MESSAGE_NEW_NO_MEMORY[] = "Cannot get memory. You'd better exit the program.";
+constexpr char MESSAGE_SAVE_FAILED[] =
+    "Error saving Tessaloom and Menu data file. Check the destination directory for read-only files.";
+constexpr char MESSAGE_OPEN_FAILED[] = "Could not open the file or not a valid Tessaloom file.";
+constexpr char MESSAGE_SETUP_UNREADABLE[] =
+    "Error reading Menu options. You must run Setup again, and you need to check all your items for valid "
+    "paths!";
