@@ -9,6 +9,10 @@ if [ ! -f "$prefix/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# A virtual desktop: without a window manager, every closing dialog would
+# otherwise wait about two seconds for focus events that never come.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
 mkdir -p "$drives/m" "$drives/share" "$prefix/dosdevices/unc/cdserver"
 ln -sfn "$drives/m" "$prefix/dosdevices/m:"
 ln -sfn "$drives/share" "$prefix/dosdevices/unc/cdserver/share"

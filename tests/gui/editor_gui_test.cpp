@@ -138,6 +138,38 @@ TEST(EditorWindow, SelectionMessages) {
     EXPECT_EQ(e.program.waitForExit(), 1);
 }
 
+TEST(EditorWindow, TheLimitsOfGroupsAndItems) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    const DWORD start = GetTickCount();
+    for (int g = 0; g < 99; ++g) e.command(ADD_GROUP);
+    EXPECT_EQ(e.groups().size(), 99u);
+    EXPECT_EQ(answerBox(e.commandWithBox(ADD_GROUP), IDOK),
+              "This release has a maximum of 99 groups. You cannot add another.");
+    EXPECT_EQ(e.groups().size(), 99u);
+    std::printf("99 groups added in %lu ms\n", GetTickCount() - start);
+
+    gui::selectListEntry(e.window, IDC_GROUPS, 0);
+    for (int i = 0; i < 255; ++i) e.command(ADD_ITEM);
+    EXPECT_EQ(e.items().size(), 255u);
+    EXPECT_EQ(answerBox(e.commandWithBox(ADD_ITEM), IDOK),
+              "This release has a maximum of 255 items per group. You cannot add another.");
+    EXPECT_EQ(e.items().size(), 255u);
+
+    // 1000 items in all: a group with room refuses too.
+    const int more[] = {255, 255, 235};
+    for (int g = 1; g <= 3; ++g) {
+        gui::selectListEntry(e.window, IDC_GROUPS, g);
+        for (int i = 0; i < more[g - 1]; ++i) e.command(ADD_ITEM);
+    }
+    EXPECT_EQ(e.items().size(), 235u);
+    gui::selectListEntry(e.window, IDC_GROUPS, 4);
+    EXPECT_EQ(answerBox(e.commandWithBox(ADD_ITEM), IDOK),
+              "This release has a maximum of 1000 items. You cannot add another.");
+    EXPECT_TRUE(e.items().empty());
+    std::printf("99 groups and 1000 items in %lu ms\n", GetTickCount() - start);
+}
+
 TEST(EditorWindow, DeletingAGroupWithItemsAsksFirst) {
     Editor e;
     ASSERT_NE(e.window, nullptr);
