@@ -119,6 +119,20 @@ INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
+void addAboutToSystemMenu(HWND window, UINT commandId) {
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    if (systemMenu == nullptr) return;
+    char text[] = "About...";
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.wID = commandId;
+    item.dwTypeData = text;
+    item.cch = 8;
+    InsertMenuItemA(systemMenu, 6, TRUE, &item);
+}
+
 int showAboutBox(HWND owner) {
     DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT), owner, aboutProc, 0);
     return 0;

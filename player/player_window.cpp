@@ -29,20 +29,6 @@ HICON loadMainIcon() {
     return icon;
 }
 
-void addAboutToSystemMenu(HWND window) {
-    HMENU systemMenu = GetSystemMenu(window, FALSE);
-    if (systemMenu == nullptr) return;
-    char text[] = "About...";
-    MENUITEMINFOA item = {};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_TYPE;
-    item.fType = MFT_STRING;
-    item.wID = ID_ABOUT_SYSMENU;
-    item.dwTypeData = text;
-    item.cch = 8;
-    InsertMenuItemA(systemMenu, 6, TRUE, &item);
-}
-
 void setCurrentIcon(HICON icon) {
     player.currentIcon = icon;
     InvalidateRect(player.mainWindow, &ICON_SPOT, TRUE);
@@ -140,7 +126,7 @@ void onInitDialog(HWND window) {
     player.currentIcon = loadMainIcon();
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(player.currentIcon));
     centreWindow(window);
-    addAboutToSystemMenu(window);
+    addAboutToSystemMenu(window, ID_ABOUT_SYSMENU);
 
     // One character more than the path may have, so that a cut path is seen as too long.
     char programPath[PATH_BUFFER + 2] = {};

@@ -13,20 +13,6 @@ namespace {
 
 constexpr RECT ICON_SPOT = {300, 10, 332, 42};
 
-void addAboutToSystemMenu(HWND window) {
-    HMENU systemMenu = GetSystemMenu(window, FALSE);
-    if (systemMenu == nullptr) return;
-    char text[] = "About...";
-    MENUITEMINFOA item = {};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_TYPE;
-    item.fType = MFT_STRING;
-    item.wID = ID_ABOUT_SYSMENU;
-    item.dwTypeData = text;
-    item.cch = 8;
-    InsertMenuItemA(systemMenu, 6, TRUE, &item);
-}
-
 bool obtainDocumentBuffers() {
     MenuDocument& doc = editor.document;
     doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
@@ -50,7 +36,7 @@ void onInitDialog(HWND window) {
     editor.currentIcon = loadMainIcon();
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
     centreWindow(window);
-    addAboutToSystemMenu(window);
+    addAboutToSystemMenu(window, ID_ABOUT_SYSMENU);
 
     if (!obtainDocumentBuffers()) {
         errorBox("Cannot get memory. Invalid System.");
