@@ -4,6 +4,7 @@
 #include "about_box.h"
 #include "centre_window.h"
 #include "editor_window.h"
+#include "help_commands.h"
 #include "resource.h"
 #include "setup_dialog.h"
 
@@ -108,9 +109,9 @@ void runCommand(int command) {
     case CMD_EDIT_ITEM: editItem(); break;
     case CMD_STARTUP_STATE: showStartupState(); break;
     case CMD_SETUP: runSetupDialog(); break;
-    case CMD_HELP_INDEX: break;
-    case CMD_SHOW_LICENSE: break;
-    case CMD_USING_HELP: break;
+    case CMD_HELP_INDEX: showHelpIndex(); break;
+    case CMD_SHOW_LICENSE: showLicense(); break;
+    case CMD_USING_HELP: showUsingHelp(); break;
     case CMD_ABOUT: showAbout(); break;
     case CMD_BUILD: break;
     case CMD_DELETE_ITEM: deleteItemCommand(); break;
@@ -178,6 +179,7 @@ void closePath() {
     if (editor.document.groupBlock && !checkUnsavedChanges()) return;
     if (editor.listMenus) DestroyMenu(editor.listMenus);
     editor.listMenus = nullptr;
+    closeHelpWindows();
     releaseDocumentBuffers();
     EndDialog(editor.window, 0);
     ExitProcess(1);
