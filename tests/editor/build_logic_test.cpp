@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build_logic.h"
+#include "test_document.h"
 
 namespace {
 
@@ -190,21 +191,6 @@ TEST(IconFiles, NamesAreTwoDigitsTensFirst) {
         EXPECT_STREQ(name, expected);
     }
 }
-
-struct TestDocument {
-    using Buffer = std::unique_ptr<uint8_t, decltype(&std::free)>;
-    Buffer groupBlock{static_cast<uint8_t*>(std::calloc(GROUP_BLOCK_MAX, 1)), &std::free};
-    Buffer itemTable{static_cast<uint8_t*>(std::calloc(ITEM_TABLE_MAX, 1)), &std::free};
-    Buffer setup{static_cast<uint8_t*>(std::calloc(sizeof(SetupRecord), 1)), &std::free};
-    MenuDocument doc{};
-
-    TestDocument() {
-        doc.groupBlock = groupBlock.get();
-        doc.itemTable = itemTable.get();
-        doc.setup = reinterpret_cast<SetupRecord*>(setup.get());
-        setDefaultDocument(doc);
-    }
-};
 
 TEST(IconFiles, CopiesRunOverTheGroupsThenTheMainIcon) {
     struct Case {

@@ -9,32 +9,9 @@
 #include <vector>
 
 #include "menu_document.h"
+#include "test_document.h"
 
 namespace {
-
-// The three buffers as the editor obtains them: fixed sizes, zero-filled.
-struct TestDocument {
-    using Buffer = std::unique_ptr<uint8_t, decltype(&std::free)>;
-    Buffer groupBlock{static_cast<uint8_t*>(std::calloc(GROUP_BLOCK_MAX, 1)), &std::free};
-    Buffer itemTable{static_cast<uint8_t*>(std::calloc(ITEM_TABLE_MAX, 1)), &std::free};
-    Buffer setup{static_cast<uint8_t*>(std::calloc(sizeof(SetupRecord), 1)), &std::free};
-    MenuDocument doc{};
-
-    TestDocument() {
-        doc.groupBlock = groupBlock.get();
-        doc.itemTable = itemTable.get();
-        doc.setup = reinterpret_cast<SetupRecord*>(setup.get());
-    }
-    // Everything the previous document could have left behind.
-    void soil(uint8_t byte) {
-        std::memset(doc.groupBlock, byte, GROUP_BLOCK_MAX);
-        std::memset(doc.itemTable, byte, ITEM_TABLE_MAX);
-        std::memset(doc.setup, byte, sizeof(SetupRecord));
-        std::memset(doc.mainIconPath, byte, sizeof doc.mainIconPath);
-        std::memset(doc.fileName, byte, sizeof doc.fileName);
-        doc.modified = true;
-    }
-};
 
 // As an edit control hands a text back: the characters and one NUL, the
 // older bytes behind it left alone.
@@ -257,7 +234,7 @@ void apply(const Op& op, Model& m) {
 TEST(DefaultDocument, ClearsWhatAnEarlierDocumentLeft) {
     for (const uint8_t leftOver : {uint8_t{0x00}, uint8_t{0xA5}, uint8_t{0xFF}}) {
         SCOPED_TRACE(testing::Message() << "buffers filled with " << int{leftOver});
-        TestDocument t;
+        TestDocument t{StartWith::ZeroedBuffers};
         t.soil(leftOver);
         setDefaultDocument(t.doc);
 
@@ -316,7 +293,7 @@ TEST(DocumentOperations, MoveWholeRecordsWithTheirCountsAndIcons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.op << " on " << testing::PrintToString(c.counts));
-        TestDocument t;
+        TestDocument t{StartWith::ZeroedBuffers};
         Model m = sampleModel(c.counts);
         load(m, t.doc);
         apply(c.op, t.doc);
@@ -327,7 +304,7 @@ TEST(DocumentOperations, MoveWholeRecordsWithTheirCountsAndIcons) {
 }
 
 TEST(DocumentOperations, SwapGroupsNeedsAnAreaForTheFirstGroupsItemsOnly) {
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     Model m = sampleModel({255, 0, 3});
     load(m, t.doc);
     EXPECT_EQ(swapGroupsAreaBytes(t.doc, 0), 255u * 560);
@@ -352,7 +329,7 @@ TEST(DocumentOperations, SwapGroupsNeedsAnAreaForTheFirstGroupsItemsOnly) {
 }
 
 TEST(DocumentOperations, AGroupAddedAtTheEndStartsEmptyAfterDeletions) {
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     Model m = sampleModel({2, 3, 1, 4});
     load(m, t.doc);
     for (const Op& op : {Op{Kind::DeleteGroup, 3}, Op{Kind::DeleteGroup, 0}}) {
@@ -369,7 +346,7 @@ TEST(DocumentOperations, AGroupAddedAtTheEndStartsEmptyAfterDeletions) {
 }
 
 TEST(DocumentOperations, SurplusCountsFromAFileAreClearedBeforeTheyCanBeTakenOver) {
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     Model m = sampleModel({2, 3});
     load(m, t.doc);
     for (uint32_t g = 2; g < MAX_GROUPS; ++g) itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(g);
@@ -382,7 +359,7 @@ TEST(DocumentOperations, SurplusCountsFromAFileAreClearedBeforeTheyCanBeTakenOve
 }
 
 TEST(DocumentOperations, ReservedBytesAndTheStoredGroupCountAreLeftAlone) {
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     Model m = sampleModel({2, 3});
     std::memset(m.header.reserved, 0x5A, sizeof m.header.reserved);
     std::memset(m.itemHeader.reserved, 0xC3, sizeof m.itemHeader.reserved);
@@ -411,7 +388,7 @@ TEST(DocumentCommands, AddGroupGoesBelowTheSelectionOrToTheTop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.groups << " groups, selected " << c.selected);
-        TestDocument t;
+        TestDocument t{StartWith::ZeroedBuffers};
         load(sampleModel(std::vector<int>(c.groups, 0)), t.doc);
         EXPECT_EQ(canAddGroup(t.doc), c.allowed);
         if (c.allowed) EXPECT_EQ(addGroupPosition(t.doc, c.selected), c.position);
@@ -440,7 +417,7 @@ TEST(DocumentCommands, AddItemChecksRunInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.counts) << ", selected " << c.selected);
-        TestDocument t;
+        TestDocument t{StartWith::ZeroedBuffers};
         load(sampleModel(c.counts), t.doc);
         EXPECT_EQ(checkAddItem(t.doc, c.selected), c.refusal);
         if (c.message) EXPECT_STREQ(addItemRefusalMessage(c.refusal), c.message);
@@ -455,7 +432,7 @@ TEST(DocumentCommands, AnItemAddedWithoutSelectedItemBecomesTheGroupsFirst) {
     } cases[] = {{NO_SELECTION, 0}, {0, 1}, {2, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selectedItem);
-        TestDocument t;
+        TestDocument t{StartWith::ZeroedBuffers};
         Model m = sampleModel({2, 3, 1});
         load(m, t.doc);
         const uint32_t p = addItemPosition(c.selectedItem);
@@ -485,7 +462,7 @@ TEST(DocumentCommands, MovesAndTheDeleteQuestionApplyOnlyWhereTheyMakeSense) {
         {2, 2, true, false, true, false, true},
         {3, 0, false, false, false, false, false},
     };
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     load(sampleModel({2, 0, 3}), t.doc);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "group " << c.group << ", item " << c.item);
@@ -568,7 +545,7 @@ private:
                    EditItem, COMMANDS };
 
     std::mt19937 rng;
-    TestDocument t;
+    TestDocument t{StartWith::ZeroedBuffers};
     Model m;
     bool growing = true;
     bool reachedAll = false;

@@ -11,29 +11,9 @@
 
 #include "menu_builder.h"
 #include "project_logic.h"
+#include "test_document.h"
 
 namespace {
-
-// The three buffers as the editor obtains them: fixed sizes, zero-filled.
-struct TestDocument {
-    using Buffer = std::unique_ptr<uint8_t, decltype(&std::free)>;
-    Buffer groupBlock{static_cast<uint8_t*>(std::calloc(GROUP_BLOCK_MAX, 1)), &std::free};
-    Buffer itemTable{static_cast<uint8_t*>(std::calloc(ITEM_TABLE_MAX, 1)), &std::free};
-    Buffer setup{static_cast<uint8_t*>(std::calloc(sizeof(SetupRecord), 1)), &std::free};
-    MenuDocument doc{};
-
-    TestDocument() {
-        doc.groupBlock = groupBlock.get();
-        doc.itemTable = itemTable.get();
-        doc.setup = reinterpret_cast<SetupRecord*>(setup.get());
-        setDefaultDocument(doc);
-    }
-    void soil(uint8_t byte) {
-        std::memset(doc.groupBlock, byte, GROUP_BLOCK_MAX);
-        std::memset(doc.itemTable, byte, ITEM_TABLE_MAX);
-        std::memset(doc.setup, byte, sizeof(SetupRecord));
-    }
-};
 
 template <size_t W>
 void typeText(char (&field)[W], const std::string& text) {
@@ -579,7 +559,7 @@ TEST(MenuData, RoundTripGivesBackTheSameBytes) {
         // Into a document that held something else: the same bytes, and
         // writing it again gives the same file.
         TestDocument loaded;
-        loaded.soil(0xEE);
+        loaded.soilBuffers(0xEE);
         VectorFile again{file};
         ASSERT_TRUE(readProjectData(again, loaded.doc));
         EXPECT_EQ(std::memcmp(loaded.doc.groupBlock, original.doc.groupBlock, groupBytes), 0);
@@ -675,7 +655,7 @@ TEST(OpenData, WhatTheEditorToleratesLoadsAndIsSettled) {
     file[table + 13 + 98] = 4;
 
     TestDocument t;
-    t.soil(0xEE);
+    t.soilBuffers(0xEE);
     std::strcpy(t.doc.setup->groupIcons[1], "G2.ICO");
     VectorFile reading{file};
     ASSERT_TRUE(readProjectData(reading, t.doc));
@@ -715,7 +695,7 @@ TEST(OpenData, AFileEndingEarlyReadsItsMissingPartAsZeros) {
             continue;
         }
         TestDocument t;
-        t.soil(0xEE);
+        t.soilBuffers(0xEE);
         VectorFile reading{file};
         ASSERT_TRUE(readProjectData(reading, t.doc)) << c.size;
         EXPECT_EQ(totalItems(t.doc), c.items) << c.size;
