@@ -1,18 +1,16 @@
 // Setup and the edit dialogs of the editor, driven under Wine with real folders on drive M:.
 #include <gtest/gtest.h>
 
+#include "editor_session.h"
 #include "gui_driver.h"
 
 namespace {
 
-constexpr const char* CAPTION = "Tessaloom v2.01 \xDF" "eta";
 constexpr int IDC_INFO = 1001, IDC_ITEMS = 1002, IDC_GROUPS = 1003;
 constexpr int ADD_GROUP = 24326, ADD_ITEM = 24327, EDIT_ITEM = 24329, SETUP = 24331;
 constexpr int SETUP_CDROOT = 1000, SETUP_MENUDIR = 1002, OPTION_AUTORUN = 1005, OPTION_WIN4 = 1006,
               OPTION_OPEN = 1007;
 constexpr int FIELD_NAME = 101, FIELD_INFO = 102, FIELD_LOCATION = 103, SET_ICON = 103, BROWSE = 1000;
-
-std::string editorExe() { return gui::fromUnixPath(DIST_DIR "/MENUEDIT.EXE"); }
 
 // M:\DLG\CD with a menu folder, a tools folder and files to choose; M:\DLG\OUT beside it.
 struct DiscTree {
@@ -27,21 +25,10 @@ struct DiscTree {
     }
 };
 
-struct Editor {
+struct Editor : EditorSession {
     DiscTree tree;
-    gui::Program program;
-    HWND window = nullptr;
 
-    Editor() {
-        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder("dialogs")));
-        window = program.waitForWindow(CAPTION);
-    }
-    ~Editor() {
-        if (!program.running()) return;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        if (HWND box = program.waitForDialog(window, 3000)) gui::answer(box, IDNO);
-        EXPECT_EQ(program.waitForExit(), 1);
-    }
+    Editor() : EditorSession("dialogs") {}
     HWND open(int command, const char* caption) {
         PostMessageA(window, WM_COMMAND, command, 0);
         return program.waitForWindow(caption, 10000);

@@ -4,34 +4,20 @@
 
 #include <cstring>
 
+#include "editor_session.h"
 #include "gui_driver.h"
 
 namespace {
 
-constexpr const char* CAPTION = "Tessaloom v2.01 \xDF" "eta";
+constexpr const char* CAPTION = EDITOR_CAPTION;
 constexpr int IDC_TITLE = 1000, IDC_INFO = 1001, IDC_ITEMS = 1002, IDC_GROUPS = 1003;
 constexpr int ADD_GROUP = 24326, ADD_ITEM = 24327, EDIT_GROUP = 24328, EDIT_ITEM = 24329, STARTUP_STATE = 24330,
               ABOUT = 24335, DELETE_ITEM = 24337, ITEM_UP = 24338, ITEM_DOWN = 24339, DELETE_GROUP = 24340,
               GROUP_UP = 24341, GROUP_DOWN = 24342;
 constexpr const char* UNSAVED = "There are unsaved changes. Do you want to save these changes?";
 
-std::string editorExe() { return gui::fromUnixPath(DIST_DIR "/MENUEDIT.EXE"); }
-
-struct Editor {
-    gui::Program program;
-    HWND window = nullptr;
-
-    Editor() {
-        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder("editor")));
-        window = program.waitForWindow(CAPTION);
-    }
-    ~Editor() {
-        if (!program.running()) return;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        // Leave without saving whatever the test changed.
-        if (HWND box = program.waitForDialog(window, 3000)) gui::answer(box, IDNO);
-        EXPECT_EQ(program.waitForExit(), 1);
-    }
+struct Editor : EditorSession {
+    Editor() : EditorSession("editor") {}
     // Runs a command as a menu entry sends it and waits until it is handled; the
     // edit dialog that adding and editing open is left with Done.
     void command(int id) {
