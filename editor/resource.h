@@ -7,6 +7,7 @@
 #define IDR_MAIN_MENU 1
 #define IDR_ACCELERATORS 101
 #define IDR_LIST_MENUS 101
+#define IDR_PLAYER_IMAGE 200  // MENU.EXE as a build writes it
 
 #define IDD_MAIN 103
 #define IDD_SETUP 104

@@ -95,10 +95,29 @@ bool iconCopies(const MenuDocument& doc, IconCopies& copies) {
     auto add = [&copies](const char* source, uint32_t number) {
         IconCopy& copy = copies.copies[copies.count++];
         copy.source = source;
+        copy.failed = false;
         iconFileName(number, copy.target);
     };
     for (uint32_t g = 0; g < groups; ++g)
         if (groupIcon(doc, g)[0] != '\0') add(groupIcon(doc, g), g + 1);
     if (doc.mainIconPath[0] != '\0') add(doc.mainIconPath, 0);
     return true;
+}
+
+bool iconCopyWarning(const IconCopies& copies, char (&text)[ICON_WARNING_WIDTH]) {
+    Text out{text};
+    bool any = false;
+    for (uint32_t c = 0; c < copies.count; ++c) {
+        const IconCopy& copy = copies.copies[c];
+        if (!copy.failed) continue;
+        if (!any) out.put(MESSAGE_ICONS_NOT_COPIED);
+        any = true;
+        out.put("\r\n");
+        out.put(copy.target, std::strlen(copy.target));
+        out.put(" from ");
+        // Sources are terminated within their fields (iconCopies checks it).
+        out.put(copy.source, std::strlen(copy.source));
+    }
+    *out.at = '\0';
+    return any;
 }

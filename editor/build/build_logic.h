@@ -53,6 +53,7 @@ void iconFileName(uint32_t number, char (&name)[ICON_NAME_WIDTH]);
 struct IconCopy {
     const char* source;  // points into the document
     char target[ICON_NAME_WIDTH];
+    bool failed;  // set by the build when the copy could not be made
 };
 
 // The copies in the order the build makes them: groups first to last, then
@@ -66,6 +67,15 @@ struct IconCopies {
 bool iconCopies(const MenuDocument& doc, IconCopies& copies);
 
 // Messages
+
+constexpr char MESSAGE_ICONS_NOT_COPIED[] =
+    "The menu was built, but these icon files could not be copied into the menu directory. The menu shows "
+    "no icon, or one from an earlier build, in their place:";
+// The heading, then a line for each copy: the icon file, the file it should have come from.
+constexpr size_t ICON_WARNING_WIDTH = sizeof MESSAGE_ICONS_NOT_COPIED + (MAX_GROUPS + 1) * (2 + ICON_NAME_WIDTH + 6 + PATH_WIDTH);
+
+// False, with text empty, when no copy failed.
+bool iconCopyWarning(const IconCopies& copies, char (&text)[ICON_WARNING_WIDTH]);
 
 constexpr char MESSAGE_BUILD_NEEDS_SETUP[] =
     "You need to run Setup from the Edit Menu (Ctrl+Q) before you can try Build.";

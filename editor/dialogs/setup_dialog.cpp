@@ -52,17 +52,6 @@ void browse(HWND dialog, const char* title, bool cdRoot) {
     SetDlgItemTextA(dialog, IDC_MENUDIR, chosen);
 }
 
-// The existence tests move the current directory; it comes back unless the check succeeds.
-PathCheckResult checkPathsHere() {
-    char before[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof before, before);
-    const auto folderCanBeEntered = [](const char* path) { return SetCurrentDirectoryA(path) != 0; };
-    const PathCheckResult result = checkSetupPaths(*editor.document.setup, editor.pathCheck, folderCanBeEntered);
-    if (result == PathCheckResult::Accepted) SetCurrentDirectoryA(editor.document.setup->cdroot);
-    else SetCurrentDirectoryA(before);
-    return result;
-}
-
 void onOk(HWND dialog) {
     SetupRecord& setup = *editor.document.setup;
     GetDlgItemTextA(dialog, IDC_CDROOT, setup.cdroot, PATH_WIDTH);
@@ -77,7 +66,7 @@ void onOk(HWND dialog) {
         stopBox(dialog, problem == SetupFieldProblem::TooLong ? MESSAGE_PATH_TOO_LONG : MESSAGE_MENUDIR_EMPTY);
         return;
     }
-    const PathCheckResult result = checkPathsHere();
+    const PathCheckResult result = checkSetupPathsHere();
     if (result != PathCheckResult::Accepted) {
         stopBox(dialog, pathCheckMessage(result));
         return;
@@ -107,6 +96,16 @@ INT_PTR CALLBACK setupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 }  // namespace
+
+PathCheckResult checkSetupPathsHere() {
+    char before[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof before, before);
+    const auto folderCanBeEntered = [](const char* path) { return SetCurrentDirectoryA(path) != 0; };
+    const PathCheckResult result = checkSetupPaths(*editor.document.setup, editor.pathCheck, folderCanBeEntered);
+    if (result == PathCheckResult::Accepted) SetCurrentDirectoryA(editor.document.setup->cdroot);
+    else SetCurrentDirectoryA(before);
+    return result;
+}
 
 void runSetupDialog() {
     char saved[RESTORED_BYTES];

@@ -33,6 +33,7 @@ struct MenuDocument {
     SetupRecord* setup;
     char mainIconPath[PATH_WIDTH];
     char fileName[PATH_WIDTH];
+    uint16_t extensionOffset;  // where fileName's extension starts, as the file dialog found it
     bool modified;
 };
 

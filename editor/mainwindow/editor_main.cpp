@@ -2,15 +2,24 @@
 #include <windows.h>
 
 #include "editor_window.h"
+#include "project_logic.h"
 #include "resource.h"
 
 namespace {
 
-int windowMain(HINSTANCE instance, const char* /*commandLine*/) {
+// The name stays in this buffer until the posted message has opened it.
+char commandLine[PATH_WIDTH + 1];
+
+int windowMain(HINSTANCE instance, const char* line) {
     HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainWindowProc, 0);
     editor.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+
+    // The project named on the command line opens once the window is up.
+    lstrcpynA(commandLine, line, sizeof commandLine);
+    if (const char* name = commandLineFileName(commandLine))
+        PostMessageA(window, WM_OPEN_COMMANDLINE_FILE, reinterpret_cast<WPARAM>(name), 0);
 
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -24,6 +24,9 @@ extern EditorWindow editor;
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Main window (main_window.cpp).
+// All three buffers zero-filled, or none (false).
+bool obtainDocumentBuffers(MenuDocument& doc);
+void releaseDocumentBuffers(MenuDocument& doc);
 bool isDocumentDirty();
 bool checkUnsavedChanges();  // true: go on
 void closePath();

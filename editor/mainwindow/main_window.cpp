@@ -2,9 +2,11 @@
 #include <cstring>
 
 #include "about_box.h"
+#include "build_menu.h"
 #include "centre_window.h"
 #include "editor_window.h"
 #include "help_commands.h"
+#include "project_commands.h"
 #include "resource.h"
 #include "setup_dialog.h"
 
@@ -14,24 +16,6 @@ namespace {
 
 constexpr RECT ICON_SPOT = {300, 10, 332, 42};
 
-bool obtainDocumentBuffers() {
-    MenuDocument& doc = editor.document;
-    doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
-    if (doc.groupBlock) doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
-    if (doc.itemTable) doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
-    return doc.setup != nullptr;
-}
-
-void releaseDocumentBuffers() {
-    MenuDocument& doc = editor.document;
-    if (doc.setup) LocalFree(doc.setup);
-    if (doc.groupBlock) LocalFree(doc.groupBlock);
-    if (doc.itemTable) LocalFree(doc.itemTable);
-    doc.setup = nullptr;
-    doc.groupBlock = nullptr;
-    doc.itemTable = nullptr;
-}
-
 void onInitDialog(HWND window) {
     editor.window = window;
     editor.currentIcon = loadMainIcon();
@@ -39,7 +23,7 @@ void onInitDialog(HWND window) {
     centreWindow(window);
     addAboutToSystemMenu(window, ID_ABOUT_SYSMENU);
 
-    if (!obtainDocumentBuffers()) {
+    if (!obtainDocumentBuffers(editor.document)) {
         errorBox("Cannot get memory. Invalid System.");
         closePath();
         return;
@@ -88,20 +72,34 @@ void routeKey(int command) {
     else if (focus == IDC_GROUPS) PostMessageA(editor.window, WM_COMMAND, CMD_DELETE_GROUP + offset, 0);
 }
 
-void newDocumentCommand() {
-    if (!checkUnsavedChanges()) return;
-    editor.document.modified = false;
+void clearChangeMarks() {
     SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
     SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
-    // The project file commands arrive with the project part of the editor.
+}
+
+void newDocumentCommand() {
+    if (!checkUnsavedChanges() || !newDocument()) return;
+    editor.document.modified = false;
+    clearChangeMarks();
+}
+
+void openCommand() {
+    if (!checkUnsavedChanges()) return;
+    clearChangeMarks();
+    openProject();
+}
+
+void saveAsCommand() {
+    editor.document.fileName[0] = '\0';
+    saveProject();
 }
 
 void runCommand(int command) {
     switch (command) {
     case CMD_NEW: newDocumentCommand(); break;
-    case CMD_OPEN: break;
-    case CMD_SAVE: break;
-    case CMD_SAVE_AS: editor.document.fileName[0] = '\0'; break;
+    case CMD_OPEN: openCommand(); break;
+    case CMD_SAVE: saveProject(); break;
+    case CMD_SAVE_AS: saveAsCommand(); break;
     case CMD_EXIT: closePath(); break;
     case CMD_ADD_GROUP: addGroup(); break;
     case CMD_ADD_ITEM: addItem(); break;
@@ -113,7 +111,7 @@ void runCommand(int command) {
     case CMD_SHOW_LICENSE: showLicense(); break;
     case CMD_USING_HELP: showUsingHelp(); break;
     case CMD_ABOUT: showAbout(); break;
-    case CMD_BUILD: break;
+    case CMD_BUILD: buildMenu(); break;
     case CMD_DELETE_ITEM: deleteItemCommand(); break;
     case CMD_ITEM_UP: moveItem(-1); break;
     case CMD_ITEM_DOWN: moveItem(+1); break;
@@ -161,6 +159,24 @@ void onPaint(HWND window) {
 
 }  // namespace
 
+bool obtainDocumentBuffers(MenuDocument& doc) {
+    doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
+    doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
+    doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
+    if (doc.groupBlock && doc.itemTable && doc.setup) return true;
+    releaseDocumentBuffers(doc);
+    return false;
+}
+
+void releaseDocumentBuffers(MenuDocument& doc) {
+    if (doc.setup) LocalFree(doc.setup);
+    if (doc.groupBlock) LocalFree(doc.groupBlock);
+    if (doc.itemTable) LocalFree(doc.itemTable);
+    doc.setup = nullptr;
+    doc.groupBlock = nullptr;
+    doc.itemTable = nullptr;
+}
+
 bool isDocumentDirty() {
     return editor.document.modified || SendDlgItemMessageA(editor.window, IDC_TITLE, EM_GETMODIFY, 0, 0) ||
            SendDlgItemMessageA(editor.window, IDC_INFO, EM_GETMODIFY, 0, 0);
@@ -171,8 +187,7 @@ bool checkUnsavedChanges() {
     const int answer = MessageBoxA(editor.window, "There are unsaved changes. Do you want to save these changes?",
                                    "Warning", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDNO) return true;
-    // Yes goes on only after a successful save, which arrives with the project file.
-    return false;
+    return answer == IDYES && saveProject() == SaveResult::Saved;
 }
 
 void closePath() {
@@ -180,7 +195,7 @@ void closePath() {
     if (editor.listMenus) DestroyMenu(editor.listMenus);
     editor.listMenus = nullptr;
     closeHelpWindows();
-    releaseDocumentBuffers();
+    releaseDocumentBuffers(editor.document);
     EndDialog(editor.window, 0);
     ExitProcess(1);
 }
@@ -204,6 +219,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SYSCOMMAND:
         if (wParam == ID_ABOUT_SYSMENU) showAbout();
         break;
+    case WM_OPEN_COMMANDLINE_FILE: openProjectFile(reinterpret_cast<const char*>(wParam)); break;
     case WM_CONTEXTMENU: showListMenu(reinterpret_cast<HWND>(wParam), lParam); break;
     }
     return 0;

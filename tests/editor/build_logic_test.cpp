@@ -239,4 +239,30 @@ TEST(IconFiles, APathWithoutTerminatorRefusesTheCopies) {
     }
 }
 
+TEST(IconFiles, TheWarningNamesEachFailedCopyWithItsSourceAndFitsAllOfThem) {
+    TestDocument t;
+    MenuDocument& doc = t.doc;
+    menuHeader(doc)->groupCount = 99;
+    for (uint32_t g = 0; g < 99; ++g) std::memset(doc.setup->groupIcons[g], 'p', PATH_WIDTH - 1);
+    std::strcpy(doc.setup->groupIcons[1], "C:\\ART\\TOOLS.ICO");
+    std::memset(doc.mainIconPath, 'm', PATH_WIDTH - 1);
+    static IconCopies copies;
+    ASSERT_TRUE(iconCopies(doc, copies));
+    static char text[ICON_WARNING_WIDTH];
+
+    EXPECT_FALSE(iconCopyWarning(copies, text));
+    EXPECT_STREQ(text, "");
+
+    copies.copies[1].failed = true;
+    ASSERT_TRUE(iconCopyWarning(copies, text));
+    EXPECT_EQ(std::string(text), std::string(MESSAGE_ICONS_NOT_COPIED) + "\r\nICON02.ICO from C:\\ART\\TOOLS.ICO");
+
+    // Every copy failing with the longest paths still fits, the main icon last.
+    for (uint32_t c = 0; c < copies.count; ++c) copies.copies[c].failed = true;
+    ASSERT_TRUE(iconCopyWarning(copies, text));
+    const std::string all = text;
+    EXPECT_EQ(all.substr(all.size() - 18 - (PATH_WIDTH - 1), 18), "\r\nICON00.ICO from ");
+    EXPECT_NE(all.find("ICON99.ICO from " + std::string(PATH_WIDTH - 1, 'p')), std::string::npos);
+}
+
 }  // namespace

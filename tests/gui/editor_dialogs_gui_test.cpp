@@ -29,37 +29,6 @@ struct Editor : EditorSession {
     DiscTree tree;
 
     Editor() : EditorSession("dialogs") {}
-    HWND open(int command, const char* caption) {
-        PostMessageA(window, WM_COMMAND, command, 0);
-        return program.waitForWindow(caption, 10000);
-    }
-    // A message box owned by `owner`'s process other than the windows given: its text, answered.
-    std::string answerBox(HWND except, int button) {
-        HWND box = nullptr;
-        gui::waitUntil([&] {
-            for (HWND w : program.visibleWindows())
-                if (w != window && w != except && gui::className(w) == "#32770" &&
-                    GetDlgItem(w, 0xFFFF) != nullptr && GetDlgItem(w, IDOK + 0) != nullptr)
-                    box = w;
-            return box != nullptr;
-        }, 5000);
-        if (box == nullptr) return "(no message box)";
-        const std::string text = gui::messageBoxText(box);
-        gui::answer(box, button);
-        return text;
-    }
-    void closeWith(HWND dialog, int button) {
-        gui::clickButton(dialog, button);
-        gui::waitUntil([&] { return !IsWindow(dialog); }, 5000);
-        SendMessageA(window, WM_NULL, 0, 0);
-    }
-    void chooseInFileDialog(const char* title, const std::string& path) {
-        HWND files = program.waitForWindow(title, 10000);
-        ASSERT_NE(files, nullptr) << title;
-        SetDlgItemTextA(files, 0x47C, path.c_str());
-        gui::clickButton(files, IDOK);
-        gui::waitUntil([&] { return !IsWindow(files); }, 5000);
-    }
 };
 
 void setPaths(HWND setup, const char* root, const char* menu) {

@@ -320,7 +320,8 @@ TEST(EditorWindow, AcceleratorsAndListKeys) {
 TEST(EditorWindow, SetMainIconShowsTheChosenIconInTheStartupView) {
     Editor e;
     ASSERT_NE(e.window, nullptr);
-    const std::string icon = gui::tempFolder("mainicon") + "\\RED.ICO";
+    const std::string folder = gui::tempFolder("mainicon");
+    const std::string icon = folder + "\\RED.ICO";
     const auto bytes = gui::solidIcon(9);
     ASSERT_TRUE(gui::writeFile(icon, bytes.data(), bytes.size()));
     const COLORREF red = RGB(255, 0, 0);
@@ -340,7 +341,7 @@ TEST(EditorWindow, SetMainIconShowsTheChosenIconInTheStartupView) {
     EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == red; }, 5000));
 
     // A file that is no icon changes nothing.
-    const std::string text = gui::tempFolder("mainicon") + "\\NOTANICON.ICO";
+    const std::string text = folder + "\\NOTANICON.ICO";
     ASSERT_TRUE(gui::writeFile(text, "just text", 9));
     PostMessageA(e.window, WM_COMMAND, 24346, 0);
     dialog = e.program.waitForWindow("Select the Main Icon for this Menu...");

@@ -15,8 +15,8 @@ struct EditorSession {
     gui::Program program;
     HWND window = nullptr;
 
-    explicit EditorSession(const std::string& folderName) {
-        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder(folderName)));
+    explicit EditorSession(const std::string& folderName, const std::string& arguments = "") {
+        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder(folderName), arguments));
         window = program.waitForWindow(EDITOR_CAPTION);
     }
     ~EditorSession() {
@@ -25,5 +25,41 @@ struct EditorSession {
         // Leave without saving whatever the test changed.
         if (HWND box = program.waitForDialog(window, 3000)) gui::answer(box, IDNO);
         EXPECT_EQ(program.waitForExit(), 1);
+    }
+
+    // Posts a command and waits for the window it opens.
+    HWND open(int command, const char* caption) {
+        PostMessageA(window, WM_COMMAND, command, 0);
+        return program.waitForWindow(caption, 10000);
+    }
+    // A message box of the editor other than the windows given: its text, answered.
+    std::string answerBox(HWND except, int button, std::string* caption = nullptr) {
+        HWND box = nullptr;
+        gui::waitUntil([&] {
+            for (HWND w : program.visibleWindows())
+                if (w != window && w != except && gui::className(w) == "#32770" &&
+                    GetDlgItem(w, 0xFFFF) != nullptr &&
+                    (GetDlgItem(w, IDOK + 0) != nullptr || GetDlgItem(w, IDYES + 0) != nullptr))
+                    box = w;
+            return box != nullptr;
+        }, 5000);
+        if (box == nullptr) return "(no message box)";
+        const std::string text = gui::messageBoxText(box);
+        if (caption) *caption = gui::windowText(box);
+        gui::answer(box, button);
+        return text;
+    }
+    void closeWith(HWND dialog, int button) {
+        gui::clickButton(dialog, button);
+        gui::waitUntil([&] { return !IsWindow(dialog); }, 5000);
+        SendMessageA(window, WM_NULL, 0, 0);
+    }
+    // Types a full path into a file dialog and presses its OK.
+    void chooseInFileDialog(const char* title, const std::string& path) {
+        HWND files = program.waitForWindow(title, 10000);
+        ASSERT_NE(files, nullptr) << title;
+        SetDlgItemTextA(files, 0x47C, path.c_str());
+        gui::clickButton(files, IDOK);
+        gui::waitUntil([&] { return !IsWindow(files); }, 5000);
     }
 };

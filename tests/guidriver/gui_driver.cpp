@@ -149,10 +149,29 @@ void answer(HWND box, int buttonId) {
     waitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
 }
 
+void removeTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder + "\\" + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
+            else DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 std::string tempFolder(const std::string& name) {
     char base[MAX_PATH];
     GetTempPathA(sizeof base, base);
+    // Wine hands out the same process ids run after run: what a run left here goes first.
     std::string folder = std::string(base) + "guitest-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    removeTree(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }

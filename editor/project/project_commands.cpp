@@ -1,0 +1,207 @@
+// The project commands: file dialogs, messages and what the window shows.
+#include "project_commands.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "editor_window.h"
+#include "project_logic.h"
+#include "project_store.h"
+#include "resource.h"
+#include "setup_dialog.h"
+#include "win_files.h"
+
+namespace {
+
+enum class LoadResult {
+    Loaded,
+    Unreadable,      // no data file to be found: nothing has changed
+    Invalid,         // the document may be partly overwritten
+    SetupRejected,   // loaded; the paths are cleared
+    NoMemory,        // the fresh document could not be had; nothing has changed
+};
+
+OPENFILENAMEA projectDialog(char* path, const char* title, DWORD flags) {
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = editor.window;
+    dialog.lpstrFilter = PROJECT_FILTER;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = PATH_WIDTH;
+    dialog.lpstrTitle = title;
+    dialog.lpstrDefExt = PROJECT_EXTENSION;
+    dialog.Flags = flags;
+    return dialog;
+}
+
+void readKey(const char* key, char (&value)[PATH_WIDTH], const char* project) {
+    GetPrivateProfileStringA(SECTION_MAIN, key, MISSING_VALUE, value, PATH_WIDTH, project);
+}
+
+// Only a file that loads as an icon stays named.
+bool loadsAsIcon(const char* path) {
+    HCURSOR icon = LoadCursorFromFileA(path);
+    if (icon == nullptr) return false;
+    DestroyCursor(icon);
+    return true;
+}
+
+void readGroupIcons(const char* project, uint32_t groups) {
+    MenuDocument& doc = editor.document;
+    for (uint32_t g = 0; g < groups; ++g) {
+        char key[GROUP_KEY_WIDTH];
+        groupIconKey(g + 1, key);
+        char* slot = groupIcon(doc, g);
+        GetPrivateProfileStringA(SECTION_ICONS, key, MISSING_VALUE, slot, PATH_WIDTH, project);
+        if (isMissingValue(slot) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
+    }
+}
+
+void showLoadedDocument() {
+    MenuDocument& doc = editor.document;
+    SetDlgItemTextA(editor.window, IDC_TITLE, menuHeader(doc)->title);
+    fillGroupList();
+    showStartupState();
+    SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
+}
+
+// Reads the project into the document. With `fresh`, a new default document
+// is set up once the data file is found, as Open does.
+LoadResult loadProject(const char* project, bool fresh) {
+    char dataName[PATH_WIDTH];
+    readKey(KEY_DATFILE, dataName, project);
+    if (isMissingValue(dataName)) return LoadResult::Unreadable;
+    InputFile data(dataName);
+    if (!data.isOpen()) return LoadResult::Unreadable;
+    if (fresh && !newDocument()) return LoadResult::NoMemory;
+
+    MenuDocument& doc = editor.document;
+    SetupRecord& setup = *doc.setup;
+    readKey(KEY_APPICON, doc.mainIconPath, project);
+    if (isMissingValue(doc.mainIconPath) || !loadsAsIcon(doc.mainIconPath))
+        std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
+    readKey(KEY_CDROOT, setup.cdroot, project);
+    if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
+    readKey(KEY_MENUDIR, setup.menudir, project);
+    setup.options = optionsFromProfile(static_cast<uint32_t>(GetPrivateProfileIntA(SECTION_MAIN, KEY_OPTIONS, 1, project)));
+
+    uint32_t groups = 0;
+    if (!readDataGroupCount(data, groups)) return LoadResult::Invalid;
+    readGroupIcons(project, groups);
+    if (!readProjectData(data, doc)) return LoadResult::Invalid;
+    doc.modified = false;
+    showLoadedDocument();
+
+    // A path the profile reader cut to its buffer would name another folder.
+    const bool pathsWhole = checkSetupField(setup.cdroot) != SetupFieldProblem::TooLong &&
+                            checkSetupField(setup.menudir) != SetupFieldProblem::TooLong;
+    if (pathsWhole && checkSetupPathsHere() == PathCheckResult::Accepted) return LoadResult::Loaded;
+    errorBox(MESSAGE_SETUP_UNREADABLE);
+    std::memset(setup.cdroot, 0, sizeof setup.cdroot);
+    std::memset(setup.menudir, 0, sizeof setup.menudir);
+    editor.pathCheck = {};
+    return LoadResult::SetupRejected;
+}
+
+}  // namespace
+
+bool newDocument() {
+    MenuDocument fresh = {};
+    if (!obtainDocumentBuffers(fresh)) {
+        errorBox(MESSAGE_NEW_NO_MEMORY);
+        return false;
+    }
+    MenuDocument& doc = editor.document;
+    editor.infoBinding = nullptr;
+    releaseDocumentBuffers(doc);
+    doc.groupBlock = fresh.groupBlock;
+    doc.itemTable = fresh.itemTable;
+    doc.setup = fresh.setup;
+    setDefaultDocument(doc);
+    SetCurrentDirectoryA(editor.programDirectory);
+
+    MenuHeader* header = menuHeader(doc);
+    editor.infoBinding = header->startupText;
+    SetDlgItemTextA(editor.window, IDC_INFO, header->startupText);
+    SetDlgItemTextA(editor.window, IDC_TITLE, header->title);
+    editor.currentIcon = loadMainIcon();
+    SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
+    UpdateWindow(editor.window);
+    showStartupState();
+    SendDlgItemMessageA(editor.window, IDC_GROUPS, LB_RESETCONTENT, 0, 0);
+    return true;
+}
+
+bool chooseSaveName() {
+    char chosen[PATH_WIDTH] = {};
+    OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
+    if (!GetSaveFileNameA(&dialog)) return false;
+    std::memcpy(editor.document.fileName, chosen, PATH_WIDTH);
+    editor.document.extensionOffset = dialog.nFileExtension;
+    return true;
+}
+
+SaveResult saveProject() {
+    MenuDocument& doc = editor.document;
+    if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
+    char title[NAME_WIDTH];
+    GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);
+    if (!saveProjectFiles(doc, title)) {
+        errorBox(MESSAGE_SAVE_FAILED);
+        return SaveResult::Failed;
+    }
+    doc.modified = false;
+    SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
+    SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
+    return SaveResult::Saved;
+}
+
+void openProject() {
+    MenuDocument& doc = editor.document;
+    char chosen[PATH_WIDTH];
+    std::memcpy(chosen, doc.fileName, PATH_WIDTH);
+    OPENFILENAMEA dialog = projectDialog(chosen, OPEN_DIALOG_TITLE, OPEN_DIALOG_FLAGS);
+    if (!GetOpenFileNameA(&dialog)) return;
+
+    // The document takes the chosen name only once it holds that project,
+    // so a failed open leaves nothing that a save would write over it.
+    switch (loadProject(chosen, true)) {
+    case LoadResult::NoMemory: return;
+    case LoadResult::Unreadable: errorBox(MESSAGE_OPEN_FAILED); return;
+    case LoadResult::Invalid:
+        newDocument();
+        errorBox(MESSAGE_OPEN_FAILED);
+        return;
+    case LoadResult::Loaded:
+    case LoadResult::SetupRejected:
+        std::memcpy(doc.fileName, chosen, PATH_WIDTH);
+        doc.extensionOffset = dialog.nFileExtension;
+        return;
+    }
+}
+
+void openProjectFile(const char* name) {
+    // A relative name means the folder the editor was started in, not the
+    // Windows folder where the profile functions would look for it.
+    char project[MAX_PATH];
+    const DWORD length = GetFullPathNameA(name, MAX_PATH, project, nullptr);
+    if (length == 0 || length >= MAX_PATH) {
+        errorBox(MESSAGE_OPEN_FAILED);
+        return;
+    }
+    switch (loadProject(project, false)) {
+    case LoadResult::NoMemory: return;
+    case LoadResult::Unreadable: errorBox(MESSAGE_OPEN_FAILED); return;
+    case LoadResult::Invalid:
+        newDocument();
+        errorBox(MESSAGE_OPEN_FAILED);
+        return;
+    case LoadResult::SetupRejected: return;  // loaded, yet without a name until saved
+    case LoadResult::Loaded:
+        MenuDocument& doc = editor.document;
+        commandLineProjectName(project, doc.fileName, doc.extensionOffset);
+        return;
+    }
+}

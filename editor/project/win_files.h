@@ -1,0 +1,59 @@
+// Whole-block file access through kernel32, for the project and the build.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// A file created fresh (or truncated) for writing; closed with the object.
+class OutputFile {
+public:
+    explicit OutputFile(const char* name)
+        : handle(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() { close(); }
+
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    // The bytes written; the block sinks of the project logic compare it with size.
+    uint32_t write(const void* bytes, uint32_t size) {
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes, size, &written, nullptr)) return 0;
+        return written;
+    }
+    // False when the last buffered bytes could not be put down.
+    bool close() {
+        if (handle == INVALID_HANDLE_VALUE) return true;
+        const bool closed = CloseHandle(handle) != 0;
+        handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle;
+};
+
+// An existing file opened for reading at absolute offsets.
+class InputFile {
+public:
+    explicit InputFile(const char* name)
+        : handle(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr)) {}
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    uint32_t readAt(uint32_t offset, void* into, uint32_t bytes) {
+        if (SetFilePointer(handle, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+            return 0;
+        DWORD read = 0;
+        if (!ReadFile(handle, into, bytes, &read, nullptr)) return 0;
+        return read;
+    }
+
+private:
+    HANDLE handle;
+};

@@ -1,0 +1,469 @@
+// Projects and the build, driven under Wine with real files on drive M:: save,
+// open and their failures, the start-up open, Build Menu and its outputs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor_session.h"
+#include "gui_driver.h"
+#include "menu_builder.h"
+
+namespace {
+
+constexpr int IDC_TITLE = 1000, IDC_INFO = 1001, IDC_ITEMS = 1002, IDC_GROUPS = 1003;
+constexpr int CMD_NEW = 24321, CMD_OPEN = 24322, CMD_SAVE = 24323, CMD_SAVE_AS = 24324, CMD_SETUP = 24331,
+              CMD_BUILD = 24336;
+constexpr int SETUP_AUTORUN = 1005, SETUP_WIN4 = 1006;
+
+constexpr const char* OPEN_FAILED = "Could not open the file or not a valid Tessaloom file.";
+constexpr const char* SAVE_FAILED =
+    "Error saving Tessaloom and Menu data file. Check the destination directory for read-only files.";
+constexpr const char* SETUP_UNREADABLE =
+    "Error reading Menu options. You must run Setup again, and you need to check all your items for valid paths!";
+constexpr const char* NEEDS_SETUP = "You need to run Setup from the Edit Menu (Ctrl+Q) before you can try Build.";
+constexpr const char* BUILD_FAILED = "Something went wrong during 'build'. Check your setup options and try again.";
+constexpr const char* BUILD_DONE = "You've just successfully created the best menu ever. Man, you're GOOD!";
+
+using Bytes = std::vector<uint8_t>;
+
+std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+bool write(const std::string& path, const std::string& content) {
+    return gui::writeFile(path, content.data(), content.size());
+}
+bool write(const std::string& path, const Bytes& content) { return gui::writeFile(path, content.data(), content.size()); }
+
+// The first folder starts empty: what an earlier run left there goes.
+void makeFolders(std::initializer_list<const char*> folders) {
+    gui::removeTree(*folders.begin());
+    for (const char* folder : folders) CreateDirectoryA(folder, nullptr);
+}
+
+std::vector<std::string> filesIn(const std::string& folder, const char* pattern = "*") {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// A menu of three groups with items, its reserved bytes in use (an editor
+// keeps what it does not own).
+Bytes demoData() {
+    TestMenu menu;
+    menu.title = "Demo Disc";
+    menu.startupText = "Welcome to the demo.";
+    menu.groups = {{"Games", "Things to play", {{"Chess", "A board game", "GAMES\\CHESS.EXE"}}},
+                   {"Office", "Things to work with", {}},
+                   {"Tools", "Things to fix with",
+                    {{"Setup", "Installs", "..\\TOOLS\\SETUP.EXE"}, {"Readme", "Read me", "README.TXT"}}}};
+    Bytes data = buildMenuFile(menu);
+    MenuHeader* header = menuHeaderOf(data.data());
+    for (size_t i = 0; i < sizeof header->reserved; ++i) header->reserved[i] = static_cast<uint8_t>(0xA0 + i);
+    ItemTableHeader* items = itemHeaderOf(data.data() + itemTableOffset(3));
+    for (size_t i = 0; i < sizeof items->reserved; ++i) items->reserved[i] = static_cast<uint8_t>(0xB0 + i);
+    return data;
+}
+
+// Project files as the editor writes them.
+std::string projectText(const std::string& dataName, const std::string& root, const std::string& menu,
+                        const std::string& mainIcon, int options, const std::vector<std::string>& groupIcons) {
+    std::string project = "[MAIN]\r\ndatfile=" + dataName + "\r\ncdroot=" + root + "\r\n";
+    if (!mainIcon.empty()) project += "appicon=" + mainIcon + "\r\n";
+    project += "menudir=" + menu + "\r\noptions=" + std::to_string(options) + "\r\n";
+    bool iconsSection = false;
+    for (size_t g = groupIcons.size(); g-- > 0;) {
+        if (groupIcons[g].empty()) continue;
+        if (!iconsSection) project += "[ICONS]\r\n";
+        iconsSection = true;
+        project += "grp" + std::string(g + 1 < 10 ? "0" : "") + std::to_string(g + 1) + "=" + groupIcons[g] + "\r\n";
+    }
+    return project;
+}
+
+// M:\PRJ: a CD tree, icons, and the demo project in a folder whose name has a space.
+struct ProjectTree {
+    const std::string folder = "M:\\PRJ\\My Projects";
+    const std::string project = folder + "\\Demo.TL2";
+    const std::string data = folder + "\\Demo.DAT";
+    const std::string mainIcon = "M:\\PRJ\\ICONS\\MAIN.ICO";
+    const std::vector<std::string> groupIcons = {"M:\\PRJ\\ICONS\\GAMES.ICO", "", "M:\\PRJ\\ICONS\\TOOLS.ICO"};
+    const Bytes dataBytes = demoData();
+
+    ProjectTree() {
+        makeFolders({"M:\\PRJ", "M:\\PRJ\\My Projects", "M:\\PRJ\\ICONS", "M:\\PRJ\\CDIMAGE",
+                     "M:\\PRJ\\CDIMAGE\\MENU"});
+        const int colours[] = {9, 10, 12};
+        const std::string icons[] = {mainIcon, groupIcons[0], groupIcons[2]};
+        for (int i = 0; i < 3; ++i) {
+            const auto icon = gui::solidIcon(colours[i]);
+            gui::writeFile(icons[i], icon.data(), icon.size());
+        }
+        writeAsHand();
+    }
+    // Laid out otherwise than a save does, in lower case, with an item table
+    // that does not yet carry the group count: a save shows by changing both.
+    void writeAsHand() const {
+        write(project, "[ICONS]\r\ngrp01=" + groupIcons[0] + "\r\ngrp03=" + groupIcons[2] +
+                           "\r\n\r\n[MAIN]\r\noptions=5\r\nmenudir=m:\\prj\\cdimage\\menu\\\r\ncdroot=m:\\prj\\cdimage\r\n"
+                           "appicon=" + mainIcon + "\r\ndatfile=" + data + "\r\n");
+        Bytes unsaved = dataBytes;
+        itemHeaderOf(unsaved.data() + itemTableOffset(3))->groupCount = 0;
+        write(data, unsaved);
+    }
+    std::string savedProject(const std::string& dataName) const {
+        return projectText(dataName, "M:\\PRJ\\CDIMAGE", "M:\\PRJ\\CDIMAGE\\MENU", mainIcon, 5, groupIcons);
+    }
+    std::string commandLine() const { return "\"" + project + "\""; }
+};
+
+struct Editor : EditorSession {
+    explicit Editor(const std::string& arguments = "") : EditorSession("project", arguments) {}
+
+    std::vector<std::string> groups() { return gui::listEntries(window, IDC_GROUPS); }
+    bool showsGroups(const std::vector<std::string>& names) {
+        return gui::waitUntil([&] { return groups() == names; }, 10000);
+    }
+    // A command whose message box is answered with OK: the text.
+    std::string commandWithMessage(int command, std::string* caption = nullptr) {
+        PostMessageA(window, WM_COMMAND, command, 0);
+        return answerBox(nullptr, IDOK, caption);
+    }
+    void openProject(const std::string& path) {
+        PostMessageA(window, WM_COMMAND, CMD_OPEN, 0);
+        chooseInFileDialog("Select Menu to load...", path);
+    }
+    // Runs a command and waits until the window has handled it and whatever it posted.
+    void settle() {
+        Sleep(300);
+        SendMessageA(window, WM_NULL, 0, 0);
+    }
+    // Closes the editor, which must ask nothing: the document has no unsaved changes.
+    void closeUnasked() {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.waitForExit(5000), 1) << "closing asked about unsaved changes";
+        if (program.running()) answerBox(nullptr, IDNO);
+    }
+};
+
+const std::string DEFAULT_TITLE = "Title of your CD";
+
+TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
+    ProjectTree tree;
+    Editor e(tree.commandLine());
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), "Demo Disc");
+    EXPECT_EQ(gui::controlText(e.window, IDC_INFO), "Welcome to the demo.");
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == RGB(255, 0, 0); }, 5000))
+        << "the main icon in the icon spot";
+
+    // The name from the command line is the project's: Save asks for none.
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    const std::string expected = tree.savedProject(tree.data);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.project) == expected; }, 10000))
+        << gui::readFile(tree.project);
+    EXPECT_TRUE(gui::readFile(tree.data) == text(tree.dataBytes)) << "reserved bytes kept, group count in the table";
+    EXPECT_TRUE(filesIn(tree.folder, "TL~*").empty()) << "no temporary file stays";
+
+    // Save As with a name without extension: the dialog adds TL2; data beside it.
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE_AS, 0);
+    e.chooseInFileDialog("Save Tessaloom File as...", "M:\\PRJ\\Copy");
+    const std::string copyExpected = tree.savedProject("M:\\PRJ\\Copy.DAT");
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile("M:\\PRJ\\Copy.TL2") == copyExpected; }, 10000))
+        << gui::readFile("M:\\PRJ\\Copy.TL2");
+    EXPECT_TRUE(gui::readFile("M:\\PRJ\\Copy.DAT") == text(tree.dataBytes));
+
+    // New: a fresh document without a name, so Save asks for one.
+    PostMessageA(e.window, WM_COMMAND, CMD_NEW, 0);
+    EXPECT_TRUE(e.showsGroups({}));
+    EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), DEFAULT_TITLE);
+    HWND saveDialog = e.open(CMD_SAVE, "Save Tessaloom File as...");
+    ASSERT_NE(saveDialog, nullptr);
+    e.closeWith(saveDialog, IDCANCEL);
+    e.closeUnasked();
+}
+
+TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
+    ProjectTree tree;
+    const std::string bad = "M:\\PRJ\\BAD";
+    makeFolders({bad.c_str()});
+    Bytes brokenMarker = tree.dataBytes;
+    brokenMarker[markerOffset(3)] = '?';
+    write(bad + "\\MARKER.DAT", brokenMarker);
+    write(bad + "\\GOOD.DAT", tree.dataBytes);
+    const std::string good = bad + "\\GOOD.DAT";
+    const std::string goodSetup = "cdroot=M:\\PRJ\\CDIMAGE\r\nmenudir=M:\\PRJ\\CDIMAGE\\MENU\r\n";
+    write(bad + "\\NODATFILE.TL2", "[MAIN]\r\n" + goodSetup);
+    write(bad + "\\NODATA.TL2", "[MAIN]\r\ndatfile=" + bad + "\\MISSING.DAT\r\n" + goodSetup);
+    write(bad + "\\NOCDROOT.TL2", "[MAIN]\r\ndatfile=" + good + "\r\nmenudir=M:\\PRJ\\CDIMAGE\\MENU\r\n");
+    write(bad + "\\MARKER.TL2", "[MAIN]\r\ndatfile=" + bad + "\\MARKER.DAT\r\n" + goodSetup);
+    write(bad + "\\NOSETUP.TL2", "[MAIN]\r\ndatfile=" + good + "\r\ncdroot=\r\nmenudir=\r\noptions=1\r\n");
+    const std::string unchanged = gui::readFile(bad + "\\NODATFILE.TL2");
+
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), NEEDS_SETUP);
+    e.openProject(tree.project);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+
+    struct Case {
+        const char* file;
+        const char* message;
+        std::vector<std::string> groupsAfter;
+        const char* titleAfter;
+    } cases[] = {
+        // Nothing read: the open document stays, name and all.
+        {"NODATFILE.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
+        {"NODATA.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
+        // Read in part: a fresh document.
+        {"NOCDROOT.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},
+        {"MARKER.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},
+        // Loaded, without paths: the build asks for Setup.
+        {"NOSETUP.TL2", SETUP_UNREADABLE, {"Games", "Office", "Tools"}, "Demo Disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        e.openProject(tree.project);  // a good project first, named and unmodified
+        ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+        PostMessageA(e.window, WM_COMMAND, CMD_OPEN, 0);
+        e.chooseInFileDialog("Select Menu to load...", bad + "\\" + c.file);
+        EXPECT_EQ(e.answerBox(nullptr, IDOK), c.message);
+        e.settle();
+        EXPECT_EQ(e.groups(), c.groupsAfter);
+        EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), c.titleAfter);
+    }
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), NEEDS_SETUP);
+
+    // After a failed open the next Save writes the project that was open, not the failed one.
+    e.openProject(tree.project);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    tree.writeAsHand();
+    e.openProject(bad + "\\NODATFILE.TL2");
+    EXPECT_EQ(e.answerBox(nullptr, IDOK), OPEN_FAILED);
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.project) == tree.savedProject(tree.data); }, 10000));
+    EXPECT_EQ(gui::readFile(bad + "\\NODATFILE.TL2"), unchanged);
+    e.settle();
+    e.closeUnasked();
+}
+
+TEST(ProjectFile, AStartUpOpenThatFailsSaysSoAndLeavesAFreshDocument) {
+    for (const char* arguments : {"M:\\PRJ\\NOWHERE.TL2", "\"M:\\PRJ\\No where\\x.TL2\""}) {
+        SCOPED_TRACE(arguments);
+        Editor e(arguments);
+        ASSERT_NE(e.window, nullptr);
+        EXPECT_EQ(e.answerBox(nullptr, IDOK), OPEN_FAILED);
+        EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), DEFAULT_TITLE);
+        EXPECT_TRUE(e.groups().empty());
+    }
+}
+
+// Holds a file open without sharing, as another program might.
+struct Lock {
+    HANDLE file;
+    explicit Lock(const std::string& path)
+        : file(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~Lock() {
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+};
+
+TEST(ProjectFile, AFailedSaveLeavesThePreviousFilesAsTheyWere) {
+    ProjectTree tree;
+    Editor e(tree.commandLine());
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    const std::string projectBefore = gui::readFile(tree.project);
+    const std::string dataBefore = gui::readFile(tree.data);
+
+    SetDlgItemTextA(e.window, IDC_TITLE, "Changed");
+    SendDlgItemMessageA(e.window, IDC_TITLE, EM_SETMODIFY, TRUE, 0);
+    struct Fault {
+        const char* name;
+        std::string path;
+        bool readOnly;
+    } faults[] = {
+        {"project read-only", tree.project, true},
+        {"data read-only", tree.data, true},
+        {"data held open", tree.data, false},
+        {"project held open", tree.project, false},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        if (f.readOnly) SetFileAttributesA(f.path.c_str(), FILE_ATTRIBUTE_READONLY);
+        {
+            Lock lock(f.readOnly ? std::string("M:\\PRJ\\none") : f.path);
+            ASSERT_TRUE(f.readOnly || lock.file != INVALID_HANDLE_VALUE);
+            EXPECT_EQ(e.commandWithMessage(CMD_SAVE), SAVE_FAILED);
+        }
+        if (f.readOnly) SetFileAttributesA(f.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(gui::readFile(tree.project), projectBefore);
+        EXPECT_TRUE(gui::readFile(tree.data) == dataBefore);
+        EXPECT_TRUE(filesIn(tree.folder, "TL~*").empty());
+    }
+
+    // Closing with Yes to the question: a save that fails keeps the editor open.
+    SetFileAttributesA(tree.project.c_str(), FILE_ATTRIBUTE_READONLY);
+    PostMessageA(e.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.answerBox(nullptr, IDYES), "There are unsaved changes. Do you want to save these changes?");
+    EXPECT_EQ(e.answerBox(nullptr, IDOK), SAVE_FAILED);
+    e.settle();
+    EXPECT_TRUE(e.program.running());
+    SetFileAttributesA(tree.project.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Yes with a save that works: saved, then closed.
+    PostMessageA(e.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.answerBox(nullptr, IDYES), "There are unsaved changes. Do you want to save these changes?");
+    EXPECT_EQ(e.program.waitForExit(), 1);
+    Bytes changed = tree.dataBytes;
+    std::memcpy(menuHeaderOf(changed.data())->title, "Changed", 8);
+    EXPECT_TRUE(gui::readFile(tree.data) == text(changed)) << "the title box's text, the old bytes behind it";
+}
+
+// M:\BLD\CD with the menu two levels down.
+struct BuildTree : ProjectTree {
+    const std::string root = "M:\\BLD\\CD";
+    const std::string menu = root + "\\MENU\\START";
+    const std::string buildProject = "M:\\BLD\\Build.TL2";
+    const std::string buildData = "M:\\BLD\\Build.DAT";
+
+    BuildTree() {
+        makeFolders({"M:\\BLD", "M:\\BLD\\CD", "M:\\BLD\\CD\\MENU", "M:\\BLD\\CD\\MENU\\START"});
+        write(buildData, dataBytes);
+        write(buildProject, projectText(buildData, root, menu, mainIcon, 1, groupIcons));
+        write(menu + "\\ICON02.ICO", "old");
+    }
+};
+
+uint32_t peOffset(const std::string& image) {
+    uint32_t at = 0;
+    std::memcpy(&at, image.data() + 60, 4);
+    return at;
+}
+
+TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
+    BuildTree tree;
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+
+    std::string caption;
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD, &caption), BUILD_DONE);
+    EXPECT_EQ(caption, "Warning, subliminal message");
+    EXPECT_EQ(gui::readFile(tree.root + "\\AUTORUN.INF"),
+              "[autorun]\r\nOPEN=MENU\\START\\MENU.EXE\r\nICON=MENU\\START\\ICON00.ICO");
+    const std::string carried = gui::readFile(gui::fromUnixPath(DIST_DIR "/MENU.EXE"));
+    ASSERT_GT(carried.size(), 1000u);
+    EXPECT_EQ(carried.substr(peOffset(carried) + 72, 4), std::string("\x03\0\x63\0", 4)) << "carried as 3.99";
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.EXE") == carried);
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == text(tree.dataBytes));
+    EXPECT_EQ(gui::readFile(tree.menu + "\\ICON00.ICO"), gui::readFile(tree.mainIcon));
+    EXPECT_EQ(gui::readFile(tree.menu + "\\ICON01.ICO"), gui::readFile(tree.groupIcons[0]));
+    EXPECT_EQ(gui::readFile(tree.menu + "\\ICON02.ICO"), "old") << "a group without icon leaves the old file";
+    EXPECT_EQ(gui::readFile(tree.menu + "\\ICON03.ICO"), gui::readFile(tree.groupIcons[2]));
+    EXPECT_TRUE(filesIn(tree.root).size() == 1) << "only AUTORUN.INF in the CD root";
+
+    // Setup: no AUTORUN.INF, a 4.0 player. An icon file gone missing is named after the build.
+    PostMessageA(e.window, WM_COMMAND, CMD_SETUP, 0);
+    e.answerBox(nullptr, IDOK);  // the warning about changing paths
+    HWND setup = e.program.waitForWindow("Setup");
+    ASSERT_NE(setup, nullptr);
+    SendDlgItemMessageA(setup, SETUP_AUTORUN, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageA(setup, SETUP_WIN4, BM_SETCHECK, BST_CHECKED, 0);
+    e.closeWith(setup, IDOK);
+    write(tree.root + "\\AUTORUN.INF", "keep");
+    DeleteFileA(tree.groupIcons[2].c_str());
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    const std::string warning = e.answerBox(nullptr, IDOK, &caption);
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_NE(warning.find("ICON03.ICO from " + tree.groupIcons[2]), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("ICON01.ICO"), std::string::npos) << warning;
+    EXPECT_EQ(gui::readFile(tree.root + "\\AUTORUN.INF"), "keep");
+    std::string windows4 = carried;
+    windows4.replace(peOffset(carried) + 72, 4, std::string("\x04\0\0\0", 4));
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.EXE") == windows4) << "only the version differs";
+
+    // The menu directory gone: an error, and nothing lands elsewhere.
+    ASSERT_TRUE(MoveFileA(tree.menu.c_str(), (tree.root + "\\MENU\\GONE").c_str()));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_FAILED);
+    EXPECT_EQ(filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
+    EXPECT_TRUE(filesIn(tree.root + "\\MENU").empty());
+}
+
+TEST(BuildMenu, MenuDataEqualsTheProjectsDataFileForTheSameTitle) {
+    BuildTree tree;
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    SetDlgItemTextA(e.window, IDC_TITLE, "Built and saved");
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    const std::string built = gui::readFile(tree.menu + "\\MENU.DAT");
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.buildData) == built; }, 10000));
+    EXPECT_EQ(std::string(menuHeaderOf(reinterpret_cast<const uint8_t*>(built.data()))->title), "Built and saved");
+    e.settle();
+}
+
+// Everything a new author does, start to end: the built player starts the sample.
+TEST(RoadOfOneMenu, FromAnEmptyEditorToTheSampleTheBuiltPlayerStarts) {
+    constexpr int ADD_GROUP = 24326, ADD_ITEM = 24327, SETUP_CDROOT = 1000, SETUP_MENUDIR = 1002, FIELD_NAME = 101,
+                  FIELD_LOCATION = 103, BROWSE = 1000;
+    makeFolders({"M:\\ROAD", "M:\\ROAD\\CD", "M:\\ROAD\\CD\\MENU", "M:\\ROAD\\CD\\SAMPLES"});
+    const std::string sample = "M:\\ROAD\\CD\\SAMPLES\\SAMPLE3.EXE";
+    ASSERT_TRUE(gui::copyFile(gui::fromUnixPath(DIST_DIR "/SAMPLE3.EXE"), sample));
+
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    HWND setup = e.open(CMD_SETUP, "Setup");
+    ASSERT_NE(setup, nullptr);
+    SetDlgItemTextA(setup, SETUP_CDROOT, "M:\\ROAD\\CD");
+    SetDlgItemTextA(setup, SETUP_MENUDIR, "M:\\ROAD\\CD\\MENU");
+    e.closeWith(setup, IDOK);
+
+    HWND group = e.open(ADD_GROUP, "Edit Group");
+    ASSERT_NE(group, nullptr);
+    SetDlgItemTextA(group, FIELD_NAME, "Samples");
+    e.closeWith(group, IDOK);
+    HWND item = e.open(ADD_ITEM, "Edit Item");
+    ASSERT_NE(item, nullptr);
+    gui::clickButton(item, BROWSE);
+    e.chooseInFileDialog("Select item to add to your menu", sample);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(item, FIELD_LOCATION) == "..\\SAMPLES\\SAMPLE3.EXE"; },
+                               5000)) << gui::controlText(item, FIELD_LOCATION);
+    SetDlgItemTextA(item, FIELD_NAME, "Sample three");
+    e.closeWith(item, IDOK);
+
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    e.chooseInFileDialog("Save Tessaloom File as...", "M:\\ROAD\\Road");
+    ASSERT_TRUE(gui::waitUntil([&] { return !gui::readFile("M:\\ROAD\\Road.DAT").empty(); }, 10000));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    EXPECT_EQ(gui::readFile("M:\\ROAD\\CD\\AUTORUN.INF"), "[autorun]\r\nOPEN=MENU\\MENU.EXE");
+    e.settle();
+    e.closeUnasked();
+
+    gui::Program player;
+    ASSERT_TRUE(player.start("M:\\ROAD\\CD\\MENU\\MENU.EXE", "M:\\ROAD\\CD\\MENU"));
+    HWND menu = player.waitForWindow("QUILLFERN CD Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(gui::listEntries(menu, IDC_GROUPS), std::vector<std::string>{"Samples"});
+    gui::selectListEntry(menu, IDC_GROUPS, 0);
+    EXPECT_EQ(gui::listEntries(menu, IDC_ITEMS), std::vector<std::string>{"Sample three"});
+    gui::doubleClickListEntry(menu, IDC_ITEMS, 0);
+    HWND started = nullptr;
+    ASSERT_TRUE(gui::waitUntil([&] { return (started = FindWindowA(nullptr, "test3")) != nullptr; }, 15000))
+        << "the sample did not start";
+    std::string shown = gui::messageBoxText(started);
+    EXPECT_EQ(CharUpperA(shown.data()), sample);
+    gui::answer(started, IDOK);
+    PostMessageA(menu, WM_CLOSE, 0, 0);
+    EXPECT_EQ(player.waitForExit(), 1);
+}
+
+}  // namespace
