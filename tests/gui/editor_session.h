@@ -15,8 +15,8 @@ struct EditorSession {
     gui::Program program;
     HWND window = nullptr;
 
-    explicit EditorSession(const std::string& folderName) {
-        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder(folderName)));
+    explicit EditorSession(const std::string& folderName, const std::string& exe = editorExe()) {
+        EXPECT_TRUE(program.start(exe, gui::tempFolder(folderName)));
         window = program.waitForWindow(EDITOR_CAPTION);
     }
     ~EditorSession() {
