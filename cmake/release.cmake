@@ -1,6 +1,6 @@
 # The release in dist/release/: a zip and an installer holding the editor, its
-# guide and licence beside it, and the samples in samples/. The player needs
-# no place of its own: the editor carries it and writes it into each disc.
+# guide and licence beside it, and the samples in samples/. The player gets
+# no place of its own: the editor is to carry it and write it into each disc.
 set(RELEASE_DIR ${DIST_DIR}/release)
 set(RELEASE_NAME cdmenu-${PROJECT_VERSION})
 set(RELEASE_ZIP ${RELEASE_DIR}/${RELEASE_NAME}.zip)
