@@ -15,8 +15,9 @@ struct EditorSession {
     gui::Program program;
     HWND window = nullptr;
 
-    explicit EditorSession(const std::string& folderName, const std::string& arguments = "") {
-        EXPECT_TRUE(program.start(editorExe(), gui::tempFolder(folderName), arguments));
+    explicit EditorSession(const std::string& folderName, const std::string& arguments = "",
+                           const std::string& exe = editorExe()) {
+        EXPECT_TRUE(program.start(exe, gui::tempFolder(folderName), arguments));
         window = program.waitForWindow(EDITOR_CAPTION);
     }
     ~EditorSession() {
