@@ -79,6 +79,30 @@ def editor_pixel(x, y):
     return p if p is not None else disc_pixel(x, y)
 
 
+def window_pixel(x, y):
+    """A program window: blue title bar, grey frame, white client area."""
+    if not (2 <= x <= 29 and 4 <= y <= 27):
+        return None
+    if x in (2, 29) or y in (4, 27):
+        return BLACK
+    if y <= 8:
+        return 12 if x < 25 else SILVER
+    return WHITE if 4 <= x <= 27 and 10 <= y <= 25 else SILVER
+
+
+def page_pixel(x, y):
+    """A page of text with a folded corner."""
+    if not (6 <= x <= 25 and 2 <= y <= 29):
+        return None
+    if x - 6 + 29 - y < 0 or (x > 19 and y < 8 and (x - 19) > y - 2):
+        return None if (x - 19) > (y - 2) + 1 else BLACK
+    if x in (6, 25) or y in (2, 29):
+        return BLACK
+    if 9 <= x <= 22 and y % 3 == 0 and 8 <= y <= 26:
+        return 4
+    return WHITE
+
+
 # A 5 x 7 font for the few letters of the logo.
 FONT = {
     'C': ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
@@ -148,6 +172,8 @@ def main():
     (ROOT / 'player' / 'player.ico').write_bytes(icon_4bpp(disc_pixel))
     (ROOT / 'editor').mkdir(exist_ok=True)
     (ROOT / 'editor' / 'editor.ico').write_bytes(icon_4bpp(editor_pixel))
+    (ROOT / 'demo' / 'programs.ico').write_bytes(icon_4bpp(window_pixel))
+    (ROOT / 'demo' / 'documents.ico').write_bytes(icon_4bpp(page_pixel))
 
 
 if __name__ == '__main__':

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds everything and starts the
-# player under Wine on the bundled demo menu.
+# The main job: installs what is missing, builds everything, lays out the demo
+# disc with its project and opens the editor on it under Wine. The demo lives
+# in build/demo, which Wine programs see as drive D:.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,16 +13,15 @@ cmake --build --preset windows
 export WINEPREFIX=$root/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tools/wine-prefix.sh "$WINEPREFIX" "$root/build/windows/drives" >/dev/null
 
-# The demo disc: the player beside its data, as the build will lay it out.
-disc=$root/build/demo-disc
-mkdir -p "$disc/MENU"
-cp dist/MENU.EXE "$disc/MENU/MENU.EXE"
-cp demo/MENU.DAT "$disc/MENU/MENU.DAT"
+demo=$root/build/demo
+rm -rf "$demo" && mkdir -p "$demo"
+ln -sfn "$demo" "$WINEPREFIX/dosdevices/d:"
+wine build/windows/demo/make_demo_project.exe "$(winepath -w dist)" 'D:\' >/dev/null
+echo "Demo disc: $demo/CD (D:\\CD), project D:\\Demo.TL2"
 
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: set DISPLAY (or run under xvfb-run) to see the player." >&2
+  echo "No display: set DISPLAY (or run under xvfb-run) to see the editor." >&2
   exit 1
 fi
-echo "Starting the player on $disc/MENU"
-cd "$disc/MENU"
-wine MENU.EXE || true   # the player always ends with exit code 1
+echo "Opening the editor on the demo project. Press Build (Ctrl+B), then run tools/play-demo.sh."
+wine dist/MENUEDIT.EXE 'D:\Demo.TL2' || true   # the editor ends with exit code 1

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/install-deps.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target menu screenshot_steps >/dev/null
+cmake --build --preset windows --target menu screenshot_steps make_demo_project >/dev/null
 
 build=$root/build/windows
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -21,11 +21,16 @@ trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=":$display"
 sleep 1
 
-disc=$build/screenshot-disc/MENU
-mkdir -p "$disc"
-cp dist/MENU.EXE demo/MENU.DAT "$disc/"
-cp player/player.ico "$disc/ICON00.ICO"
-cp editor/editor.ico "$disc/ICON01.ICO"
+# The demo disc as a build lays it out; the project's data file is MENU.DAT byte for byte.
+demo=$build/screenshot-demo
+rm -rf "$demo" && mkdir -p "$demo"
+wine "$build/demo/make_demo_project.exe" "$(winepath -w dist)" "$(winepath -w "$demo")" >/dev/null
+disc=$demo/CD/MENU/START
+cp dist/MENU.EXE "$disc/"
+cp "$demo/Demo.DAT" "$disc/MENU.DAT"
+cp "$demo/ART/DISC.ICO" "$disc/ICON00.ICO"
+cp "$demo/ART/PROGRAMS.ICO" "$disc/ICON01.ICO"
+cp "$demo/ART/DOCUMENTS.ICO" "$disc/ICON02.ICO"
 
 shot() {  # the part of the desktop around the centred window
   sleep 2

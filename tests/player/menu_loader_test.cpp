@@ -214,20 +214,3 @@ TEST(LoadErrorText, EveryErrorHasItsMessage) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(LoadMenuData, TheBundledDemoMenuLoads) {
-    FILE* f = std::fopen(DEMO_DIR "/MENU.DAT", "rb");
-    ASSERT_NE(f, nullptr);
-    std::vector<uint8_t> bytes(1 << 20);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    Load l;
-    loadBytes(l, bytes);
-    ASSERT_EQ(l.error, LoadError::None);
-    EXPECT_EQ(l.menu.groupBlockBytes + 16 + l.menu.itemTableBytes, bytes.size()) << "no bytes left over";
-    EXPECT_STREQ(menuHeaderOf(l.menu.groupBlock)->title, "Demo Disc 2026");
-}
-
-}  // namespace
