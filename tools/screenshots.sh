@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders pictures of the player (start-up view, a group view, the about box)
-# into docs/, on an Xvfb display of its own with a Wine desktop for frames.
+# Renders pictures of the editor on the demo project and of the player (start-up
+# view, a group view, the about box) into docs/, on an Xvfb display of its own with a Wine desktop for frames.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -32,9 +32,9 @@ cp "$demo/ART/DISC.ICO" "$disc/ICON00.ICO"
 cp "$demo/ART/PROGRAMS.ICO" "$disc/ICON01.ICO"
 cp "$demo/ART/DOCUMENTS.ICO" "$disc/ICON02.ICO"
 
-shot() {  # the part of the desktop around the centred window
+shot() {  # the part of the desktop around the centred window: NAME [GEOMETRY]
   sleep 2
-  xwd -root -display "$DISPLAY" | convert xwd:- -crop 480x300+160+150 +repage "docs/$1.png"
+  xwd -root -display "$DISPLAY" | convert xwd:- -crop "${2:-480x300+160+150}" +repage "docs/$1.png"
   echo "docs/$1.png"
 }
 
@@ -49,3 +49,12 @@ wine "${desktop[@]}" "$steps" item 1
 shot player-group
 wine "${desktop[@]}" "$steps" about
 shot player-about
+wine "${desktop[@]}" "$steps" close
+
+# The editor on the demo project, an item of the first group selected.
+(cd "$demo" && wine "${desktop[@]}" "$root/dist/MENUEDIT.EXE" "$(winepath -w "$demo/Demo.TL2")" >/dev/null 2>&1 &)
+sleep 4
+wine "${desktop[@]}" "$steps" editor group 0
+sleep 1
+wine "${desktop[@]}" "$steps" editor item 2
+shot editor-demo 520x340+140+130

@@ -1,5 +1,5 @@
-// Puts a running player into the view a screenshot wants:
-//   screenshot_steps group N | item N | about | close
+// Puts a running player, or with "editor" first the editor, into the view a screenshot wants:
+//   screenshot_steps [editor] group N | item N | about | close
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,14 +11,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: screenshot_steps group N | item N | about | close\n");
         return 2;
     }
+    const bool editor = std::string(argv[1]) == "editor";
+    if (editor && argc < 3) return 2;
+    const char* caption = editor ? "Tessaloom v2.01 \xDF" "eta" : "QUILLFERN CD Menu";
     HWND window = nullptr;
-    gui::waitUntil([&] { return (window = FindWindowA(nullptr, "QUILLFERN CD Menu")) != nullptr; }, 20000);
+    gui::waitUntil([&] { return (window = FindWindowA(nullptr, caption)) != nullptr; }, 20000);
     if (window == nullptr) {
-        std::fprintf(stderr, "no player window\n");
+        std::fprintf(stderr, "no window: %s\n", caption);
         return 1;
     }
-    const std::string step = argv[1];
-    const int index = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int first = editor ? 2 : 1;
+    const std::string step = argv[first];
+    const int index = argc > first + 1 ? std::atoi(argv[first + 1]) : 0;
     if (step == "group") gui::selectListEntry(window, 1003, index);
     else if (step == "item") gui::selectListEntry(window, 1002, index);
     else if (step == "about") gui::sendSysCommand(window, 2989);
