@@ -105,6 +105,19 @@ LoadResult loadProject(const char* project, bool fresh) {
     return LoadResult::SetupRejected;
 }
 
+// Open and the start-up open answer a failed load alike; false when the project loaded.
+bool reportedFailure(LoadResult result) {
+    switch (result) {
+    case LoadResult::Loaded:
+    case LoadResult::SetupRejected: return false;
+    case LoadResult::NoMemory: return true;  // already said
+    case LoadResult::Unreadable: break;
+    case LoadResult::Invalid: newDocument(); break;
+    }
+    errorBox(MESSAGE_OPEN_FAILED);
+    return true;
+}
+
 }  // namespace
 
 bool newDocument() {
@@ -167,19 +180,9 @@ void openProject() {
 
     // The document takes the chosen name only once it holds that project,
     // so a failed open leaves nothing that a save would write over it.
-    switch (loadProject(chosen, true)) {
-    case LoadResult::NoMemory: return;
-    case LoadResult::Unreadable: errorBox(MESSAGE_OPEN_FAILED); return;
-    case LoadResult::Invalid:
-        newDocument();
-        errorBox(MESSAGE_OPEN_FAILED);
-        return;
-    case LoadResult::Loaded:
-    case LoadResult::SetupRejected:
-        std::memcpy(doc.fileName, chosen, PATH_WIDTH);
-        doc.extensionOffset = dialog.nFileExtension;
-        return;
-    }
+    if (reportedFailure(loadProject(chosen, true))) return;
+    std::memcpy(doc.fileName, chosen, PATH_WIDTH);
+    doc.extensionOffset = dialog.nFileExtension;
 }
 
 void openProjectFile(const char* name) {
@@ -191,17 +194,9 @@ void openProjectFile(const char* name) {
         errorBox(MESSAGE_OPEN_FAILED);
         return;
     }
-    switch (loadProject(project, false)) {
-    case LoadResult::NoMemory: return;
-    case LoadResult::Unreadable: errorBox(MESSAGE_OPEN_FAILED); return;
-    case LoadResult::Invalid:
-        newDocument();
-        errorBox(MESSAGE_OPEN_FAILED);
-        return;
-    case LoadResult::SetupRejected: return;  // loaded, yet without a name until saved
-    case LoadResult::Loaded:
-        MenuDocument& doc = editor.document;
-        commandLineProjectName(project, doc.fileName, doc.extensionOffset);
-        return;
-    }
+    const LoadResult result = loadProject(project, false);
+    // A project whose paths were rejected stays without a name until it is saved.
+    if (reportedFailure(result) || result == LoadResult::SetupRejected) return;
+    MenuDocument& doc = editor.document;
+    commandLineProjectName(project, doc.fileName, doc.extensionOffset);
 }
