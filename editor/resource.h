@@ -68,5 +68,5 @@
 
 #define ID_ABOUT_SYSMENU 2989
 
-// Posted to the main window: open the project whose name the first parameter points to.
+// Posted to the main window once at start-up: open the project named on the command line.
 #define WM_OPEN_COMMANDLINE_FILE (WM_USER + 1)

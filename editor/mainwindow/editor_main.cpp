@@ -18,8 +18,10 @@ int windowMain(HINSTANCE instance, const char* line) {
 
     // The project named on the command line opens once the window is up.
     lstrcpynA(commandLine, line, sizeof commandLine);
-    if (const char* name = commandLineFileName(commandLine))
-        PostMessageA(window, WM_OPEN_COMMANDLINE_FILE, reinterpret_cast<WPARAM>(name), 0);
+    if (const char* name = commandLineFileName(commandLine)) {
+        editor.commandLineProject = name;
+        PostMessageA(window, WM_OPEN_COMMANDLINE_FILE, 0, 0);
+    }
 
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -17,6 +17,7 @@ struct EditorWindow {
     char programDirectory[MAX_PATH];
     MenuDocument document;
     PathCheckResults pathCheck;  // of the last successful check of the setup's paths
+    const char* commandLineProject;  // until the start-up open takes it
 };
 
 extern EditorWindow editor;

@@ -219,7 +219,13 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SYSCOMMAND:
         if (wParam == ID_ABOUT_SYSMENU) showAbout();
         break;
-    case WM_OPEN_COMMANDLINE_FILE: openProjectFile(reinterpret_cast<const char*>(wParam)); break;
+    case WM_OPEN_COMMANDLINE_FILE:
+        // The name is the process's own; another program posting this message opens nothing.
+        if (const char* name = editor.commandLineProject) {
+            editor.commandLineProject = nullptr;
+            openProjectFile(name);
+        }
+        break;
     case WM_CONTEXTMENU: showListMenu(reinterpret_cast<HWND>(wParam), lParam); break;
     }
     return 0;

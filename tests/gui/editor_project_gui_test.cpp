@@ -163,6 +163,12 @@ TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
     EXPECT_EQ(gui::controlText(e.window, IDC_INFO), "Welcome to the demo.");
     EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == RGB(255, 0, 0); }, 5000))
         << "the main icon in the icon spot";
+    // The start-up open happens once, and only for the editor's own command line.
+    PostMessageA(e.window, WM_USER + 1, 0x1234, 0);
+    e.settle();
+    ASSERT_TRUE(e.program.running());
+    EXPECT_EQ(e.program.waitForDialog(e.window, 1000), nullptr) << "nothing to report";
+    EXPECT_EQ(e.groups(), (std::vector<std::string>{"Games", "Office", "Tools"}));
 
     // The name from the command line is the project's: Save asks for none.
     PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
