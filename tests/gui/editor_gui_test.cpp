@@ -6,6 +6,7 @@
 
 #include "editor_session.h"
 #include "gui_driver.h"
+#include "menu_builder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int ADD_GROUP = 24326, ADD_ITEM = 24327, EDIT_GROUP = 24328, EDIT_ITEM
 constexpr const char* UNSAVED = "There are unsaved changes. Do you want to save these changes?";
 
 struct Editor : EditorSession {
-    Editor() : EditorSession("editor") {}
+    explicit Editor(const std::string& arguments = "") : EditorSession("editor", arguments) {}
     // Runs a command as a menu entry sends it and waits until it is handled; the
     // edit dialog that adding and editing open is left with Done.
     void command(int id) {
@@ -126,36 +127,43 @@ TEST(EditorWindow, SelectionMessages) {
     EXPECT_EQ(e.program.waitForExit(), 1);
 }
 
+// A menu one group and one item short of the limits, opened as a project:
+// the last of each is added, then all three limits refuse.
 TEST(EditorWindow, TheLimitsOfGroupsAndItems) {
-    Editor e;
+    CreateDirectoryA("M:\\LIMITS", nullptr);
+    TestMenu menu = menuWithGroups(98);
+    const int counts[] = {255, 255, 255, 234};
+    for (int g = 0; g < 4; ++g)
+        menu.groups[g].items.assign(counts[g], TestItem{"Item", "", "APP.EXE"});
+    const std::vector<uint8_t> data = buildMenuFile(menu);
+    ASSERT_TRUE(gui::writeFile("M:\\LIMITS\\FULL.DAT", data.data(), data.size()));
+    const std::string project =
+        "[MAIN]\r\ndatfile=M:\\LIMITS\\FULL.DAT\r\ncdroot=M:\\LIMITS\r\nmenudir=M:\\LIMITS\r\noptions=1\r\n";
+    ASSERT_TRUE(gui::writeFile("M:\\LIMITS\\FULL.TL2", project.data(), project.size()));
+
+    Editor e("M:\\LIMITS\\FULL.TL2");
     ASSERT_NE(e.window, nullptr);
-    const DWORD start = GetTickCount();
-    for (int g = 0; g < 99; ++g) e.command(ADD_GROUP);
+    ASSERT_TRUE(gui::waitUntil([&] { return e.groups().size() == 98u; }, 10000));
+    e.command(ADD_GROUP);
     EXPECT_EQ(e.groups().size(), 99u);
     EXPECT_EQ(answerBox(e.commandWithBox(ADD_GROUP), IDOK),
               "This release has a maximum of 99 groups. You cannot add another.");
     EXPECT_EQ(e.groups().size(), 99u);
-    std::printf("99 groups added in %lu ms\n", GetTickCount() - start);
 
-    gui::selectListEntry(e.window, IDC_GROUPS, 0);
-    for (int i = 0; i < 255; ++i) e.command(ADD_ITEM);
+    gui::selectListEntry(e.window, IDC_GROUPS, 1);  // the new group went on top
     EXPECT_EQ(e.items().size(), 255u);
     EXPECT_EQ(answerBox(e.commandWithBox(ADD_ITEM), IDOK),
               "This release has a maximum of 255 items per group. You cannot add another.");
     EXPECT_EQ(e.items().size(), 255u);
 
-    // 1000 items in all: a group with room refuses too.
-    const int more[] = {255, 255, 235};
-    for (int g = 1; g <= 3; ++g) {
-        gui::selectListEntry(e.window, IDC_GROUPS, g);
-        for (int i = 0; i < more[g - 1]; ++i) e.command(ADD_ITEM);
-    }
-    EXPECT_EQ(e.items().size(), 235u);
+    // The 1000th item goes in; then a group with room refuses too.
     gui::selectListEntry(e.window, IDC_GROUPS, 4);
+    e.command(ADD_ITEM);
+    EXPECT_EQ(e.items().size(), 235u);
+    gui::selectListEntry(e.window, IDC_GROUPS, 5);
     EXPECT_EQ(answerBox(e.commandWithBox(ADD_ITEM), IDOK),
               "This release has a maximum of 1000 items. You cannot add another.");
     EXPECT_TRUE(e.items().empty());
-    std::printf("99 groups and 1000 items in %lu ms\n", GetTickCount() - start);
 }
 
 TEST(EditorWindow, DeletingAGroupWithItemsAsksFirst) {
