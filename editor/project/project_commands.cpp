@@ -158,6 +158,9 @@ bool chooseSaveName() {
 
 SaveResult saveProject() {
     MenuDocument& doc = editor.document;
+    // Closing the window asks to save without passing through a command: what
+    // was typed into the info box would otherwise be cleared as saved.
+    takeBackInfoText();
     if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
     char title[NAME_WIDTH];
     GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);

@@ -324,12 +324,15 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFilesAsTheyWere) {
     EXPECT_TRUE(e.program.running());
     SetFileAttributesA(tree.project.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    // Yes with a save that works: saved, then closed.
+    // Yes with a save that works: saved, then closed, with what was just typed into the info box.
+    SetDlgItemTextA(e.window, IDC_INFO, "Typed last");
+    SendDlgItemMessageA(e.window, IDC_INFO, EM_SETMODIFY, TRUE, 0);
     PostMessageA(e.window, WM_CLOSE, 0, 0);
     EXPECT_EQ(e.answerBox(nullptr, IDYES), "There are unsaved changes. Do you want to save these changes?");
     EXPECT_EQ(e.program.waitForExit(), 1);
     Bytes changed = tree.dataBytes;
     std::memcpy(menuHeaderOf(changed.data())->title, "Changed", 8);
+    std::memcpy(menuHeaderOf(changed.data())->startupText, "Typed last", 11);
     EXPECT_TRUE(gui::readFile(tree.data) == text(changed)) << "the title box's text, the old bytes behind it";
 }
 
