@@ -110,7 +110,8 @@ struct ProjectTree {
     // Laid out otherwise than a save does, in lower case, with an item table
     // that does not yet carry the group count: a save shows by changing both.
     void writeAsHand() const {
-        write(project, "[ICONS]\r\ngrp01=" + groupIcons[0] + "\r\ngrp03=" + groupIcons[2] +
+        // grp02 names an icon that is gone: dropped on opening, so not saved again.
+        write(project, "[ICONS]\r\ngrp01=" + groupIcons[0] + "\r\ngrp02=M:\\PRJ\\ICONS\\GONE.ICO\r\ngrp03=" + groupIcons[2] +
                            "\r\n\r\n[MAIN]\r\noptions=5\r\nmenudir=m:\\prj\\cdimage\\menu\\\r\ncdroot=m:\\prj\\cdimage\r\n"
                            "appicon=" + mainIcon + "\r\ndatfile=" + data + "\r\n");
         Bytes unsaved = dataBytes;
@@ -210,6 +211,7 @@ TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
     write(bad + "\\NODATA.TL2", "[MAIN]\r\ndatfile=" + bad + "\\MISSING.DAT\r\n" + goodSetup);
     write(bad + "\\NOCDROOT.TL2", "[MAIN]\r\ndatfile=" + good + "\r\nmenudir=M:\\PRJ\\CDIMAGE\\MENU\r\n");
     write(bad + "\\MARKER.TL2", "[MAIN]\r\ndatfile=" + bad + "\\MARKER.DAT\r\n" + goodSetup);
+    write(bad + "\\NOMENUDIR.TL2", "[MAIN]\r\ndatfile=" + good + "\r\ncdroot=M:\\PRJ\\CDIMAGE\r\n");
     write(bad + "\\NOSETUP.TL2", "[MAIN]\r\ndatfile=" + good + "\r\ncdroot=\r\nmenudir=\r\noptions=1\r\n");
     const std::string unchanged = gui::readFile(bad + "\\NODATFILE.TL2");
 
@@ -233,6 +235,7 @@ TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
         {"MARKER.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},
         // Loaded, without paths: the build asks for Setup.
         {"NOSETUP.TL2", SETUP_UNREADABLE, {"Games", "Office", "Tools"}, "Demo Disc"},
+        {"NOMENUDIR.TL2", SETUP_UNREADABLE, {"Games", "Office", "Tools"}, "Demo Disc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
