@@ -392,26 +392,6 @@ TEST(EditorWindow, UnsavedChangesAreAskedAbout) {
 
 namespace {
 
-struct TitleSearch {
-    const char* part;
-    HWND found;
-};
-
-BOOL CALLBACK matchTitle(HWND w, LPARAM context) {
-    auto* search = reinterpret_cast<TitleSearch*>(context);
-    char title[256] = {};
-    GetWindowTextA(w, title, sizeof title);
-    if (IsWindowVisible(w) && std::strstr(title, search->part)) search->found = w;
-    return search->found == nullptr;
-}
-
-// A top-level window of any process whose title contains `part`.
-HWND windowContaining(const char* part) {
-    TitleSearch search{part, nullptr};
-    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The help commands hand their files to the platform's viewers and change nothing in the document.
 TEST(EditorHelp, HelpCommandsShowTheirFilesAndLeaveTheDocumentUnchanged) {
     gui::Program program;
@@ -421,7 +401,7 @@ TEST(EditorHelp, HelpCommandsShowTheirFilesAndLeaveTheDocumentUnchanged) {
 
     PostMessageA(window, WM_COMMAND, 24332, 0);  // Index: the guide beside the editor
     HWND guide = nullptr;
-    EXPECT_TRUE(gui::waitUntil([&] { return (guide = windowContaining("CD Menu Toolkit guide")) != nullptr; }));
+    EXPECT_TRUE(gui::waitUntil([&] { return (guide = gui::windowContaining("CD Menu Toolkit guide")) != nullptr; }));
 
     // The licence goes to the shell from the editor's folder; this prefix has no viewer for it.
     EXPECT_NE(GetFileAttributesA(gui::fromUnixPath(DIST_DIR "/license.txt").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -429,15 +409,15 @@ TEST(EditorHelp, HelpCommandsShowTheirFilesAndLeaveTheDocumentUnchanged) {
 
     PostMessageA(window, WM_COMMAND, 24334, 0);  // help on help: here the viewer finds no file and asks
     HWND viewerQuestion = nullptr;
-    if (gui::waitUntil([&] { return (viewerQuestion = windowContaining("ERROR")) != nullptr; }, 10000))
+    if (gui::waitUntil([&] { return (viewerQuestion = gui::windowContaining("ERROR")) != nullptr; }, 10000))
         gui::clickButton(viewerQuestion, IDNO);
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.waitForExit(), 1) << "no unsaved-changes question after the help commands";
-    EXPECT_TRUE(gui::waitUntil([&] { return windowContaining("CD Menu Toolkit guide") == nullptr; }, 5000))
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::windowContaining("CD Menu Toolkit guide") == nullptr; }, 5000))
         << "leaving the editor closes its help window";
     // Whatever the help-on-help viewer left open goes too.
-    if (HWND viewer = windowContaining("Help")) PostMessageA(viewer, WM_CLOSE, 0, 0);
+    if (HWND viewer = gui::windowContaining("Help")) PostMessageA(viewer, WM_CLOSE, 0, 0);
 }
 
 }  // namespace

@@ -409,20 +409,6 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     EXPECT_TRUE(filesIn(tree.root + "\\MENU").empty());
 }
 
-// Visible top-level windows whose title holds `part`.
-struct WindowSearch {
-    std::string part;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findTitled(HWND window, LPARAM search) {
-    auto* s = reinterpret_cast<WindowSearch*>(search);
-    std::string title = gui::windowText(window);
-    CharUpperA(title.data());
-    if (IsWindowVisible(window) && title.find(s->part) != std::string::npos) s->found = window;
-    return s->found == nullptr;
-}
-
 TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
     BuildTree tree;
     write(tree.buildProject, projectText(tree.buildData, tree.root, tree.menu, "", 4, {}));
@@ -431,14 +417,12 @@ TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
     ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
     EXPECT_TRUE(filesIn(tree.root).empty()) << "no AUTORUN.INF without its option";
-    WindowSearch search{"START"};
-    EXPECT_TRUE(gui::waitUntil([&] {
-        EnumWindows(findTitled, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    }, 20000)) << "no folder window";
-    if (search.found) {
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(search.found); }, 10000));
+    HWND folder = nullptr;
+    EXPECT_TRUE(gui::waitUntil([&] { return (folder = gui::windowContaining("START")) != nullptr; }, 20000))
+        << "no folder window";
+    if (folder) {
+        PostMessageA(folder, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(folder); }, 10000));
     }
 }
 

@@ -149,6 +149,29 @@ void answer(HWND box, int buttonId) {
     waitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
 }
 
+namespace {
+
+struct TitleSearch {
+    const char* part;
+    HWND found;
+};
+
+BOOL CALLBACK matchTitle(HWND w, LPARAM context) {
+    auto* search = reinterpret_cast<TitleSearch*>(context);
+    char title[256] = {};
+    GetWindowTextA(w, title, sizeof title);
+    if (IsWindowVisible(w) && std::strstr(title, search->part)) search->found = w;
+    return search->found == nullptr;
+}
+
+}  // namespace
+
+HWND windowContaining(const char* part) {
+    TitleSearch search{part, nullptr};
+    EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void removeTree(const std::string& folder) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);

@@ -41,6 +41,8 @@ private:
 };
 
 std::string windowText(HWND window);
+// A visible top-level window of any process whose title contains `part`.
+HWND windowContaining(const char* part);
 std::string controlText(HWND dialog, int id);
 std::string className(HWND window);
 std::vector<std::string> listEntries(HWND dialog, int id);
