@@ -10,7 +10,7 @@
 #include "editor_window.h"
 #include "path_rules.h"
 #include "resource.h"
-#include "win_files.h"
+#include "output_file.h"
 
 namespace {
 

@@ -191,6 +191,9 @@ bool checkUnsavedChanges() {
 }
 
 void closePath() {
+    // The close box comes without a command, so what was typed into the info
+    // box is taken back here, as every command does, before the question.
+    if (editor.document.groupBlock) takeBackInfoText();
     if (editor.document.groupBlock && !checkUnsavedChanges()) return;
     if (editor.listMenus) DestroyMenu(editor.listMenus);
     editor.listMenus = nullptr;

@@ -67,16 +67,10 @@ void showLoadedDocument() {
     SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
 }
 
-// Reads the project into the document. With `fresh`, a new default document
-// is set up once the data file is found, as Open does.
-LoadResult loadProject(const char* project, bool fresh) {
-    char dataName[PATH_WIDTH];
-    readKey(KEY_DATFILE, dataName, project);
-    if (isMissingValue(dataName)) return LoadResult::Unreadable;
-    InputFile data(dataName);
-    if (!data.isOpen()) return LoadResult::Unreadable;
+// The steps between finding the data file and closing it. With `fresh`, a
+// new default document is set up first, as Open does.
+LoadResult readProject(const char* project, WinFiles& data, bool fresh) {
     if (fresh && !newDocument()) return LoadResult::NoMemory;
-
     MenuDocument& doc = editor.document;
     SetupRecord& setup = *doc.setup;
     readKey(KEY_APPICON, doc.mainIconPath, project);
@@ -90,7 +84,21 @@ LoadResult loadProject(const char* project, bool fresh) {
     uint32_t groups = 0;
     if (!readDataGroupCount(data, groups)) return LoadResult::Invalid;
     readGroupIcons(project, groups);
-    if (!readProjectData(data, doc)) return LoadResult::Invalid;
+    return readProjectData(data, doc) ? LoadResult::Loaded : LoadResult::Invalid;
+}
+
+// Reads the project into the document, shows it and checks its paths.
+LoadResult loadProject(const char* project, bool fresh) {
+    char dataName[PATH_WIDTH];
+    readKey(KEY_DATFILE, dataName, project);
+    WinFiles data;
+    if (isMissingValue(dataName) || !data.open(dataName)) return LoadResult::Unreadable;
+    const LoadResult read = readProject(project, data, fresh);
+    data.close();
+    if (read != LoadResult::Loaded) return read;
+
+    MenuDocument& doc = editor.document;
+    SetupRecord& setup = *doc.setup;
     doc.modified = false;
     showLoadedDocument();
 
@@ -158,9 +166,6 @@ bool chooseSaveName() {
 
 SaveResult saveProject() {
     MenuDocument& doc = editor.document;
-    // Closing the window asks to save without passing through a command: what
-    // was typed into the info box would otherwise be cleared as saved.
-    takeBackInfoText();
     if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
     char title[NAME_WIDTH];
     GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "project_logic.h"
-#include "win_files.h"
+#include "output_file.h"
 
 namespace {
 

@@ -13,15 +13,6 @@
 
 namespace {
 
-// As an edit control hands a text back: the characters and one NUL, the
-// older bytes behind it left alone.
-template <size_t W>
-void typeText(char (&field)[W], const std::string& text) {
-    ASSERT_LT(text.size(), W);
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
-}
-
 // The reference: the menu as plain lists, rebuilt into bytes to compare.
 struct ModelGroup {
     GroupRecord record{};

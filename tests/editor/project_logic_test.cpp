@@ -15,13 +15,6 @@
 
 namespace {
 
-template <size_t W>
-void typeText(char (&field)[W], const std::string& text) {
-    ASSERT_LT(text.size(), W);
-    std::memcpy(field, text.data(), text.size());
-    field[text.size()] = '\0';
-}
-
 // Groups with the given item counts; every text typed over a longer older
 // one, so bytes behind the terminators must travel too, and the reserved
 // bytes hold something.

@@ -4,53 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gui_driver.h"
 #include "project_store.h"
 #include "test_document.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "(missing)";
-    std::string bytes(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    return bytes.substr(0, read);
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0)
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A folder of the test's own in the prefix's temporary folder, emptied first.
-std::string freshFolder(const char* name) {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    const std::string folder = std::string(base) + "store-" + name;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    for (const std::string& entry : namesIn(folder)) {
-        const std::string path = folder + "\\" + entry;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
-    }
-    return folder;
-}
 
 bool nameProject(MenuDocument& doc, const std::string& name) {
     if (name.size() >= sizeof doc.fileName) return false;
@@ -61,20 +23,20 @@ bool nameProject(MenuDocument& doc, const std::string& name) {
 }
 
 TEST(ProjectStore, ADocumentWithoutSetupSavesItsEmptyKeysAndA448ByteDataFile) {
-    const std::string folder = freshFolder("empty");
+    const std::string folder = gui::tempFolder("store-empty");
     TestDocument t;
     ASSERT_TRUE(nameProject(t.doc, folder + "\\New.TL2"));
     ASSERT_TRUE(saveProjectFiles(t.doc, "My disc"));
-    EXPECT_EQ(readAll(folder + "\\New.TL2"),
+    EXPECT_EQ(gui::readFile(folder + "\\New.TL2"),
               "[MAIN]\r\ndatfile=" + folder + "\\New.DAT\r\ncdroot=\r\nmenudir=\r\noptions=1\r\n");
-    const std::string data = readAll(folder + "\\New.DAT");
+    const std::string data = gui::readFile(folder + "\\New.DAT");
     ASSERT_EQ(data.size(), 448u);
     EXPECT_STREQ(data.c_str(), "My disc");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"New.DAT", "New.TL2"}));
+    EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"New.DAT", "New.TL2"}));
 }
 
 TEST(ProjectStore, TheLargestMenuSavesWhole) {
-    const std::string folder = freshFolder("largest");
+    const std::string folder = gui::tempFolder("store-largest");
     TestDocument t;
     menuHeader(t.doc)->groupCount = MAX_GROUPS;
     uint32_t items = 0;
@@ -86,19 +48,20 @@ TEST(ProjectStore, TheLargestMenuSavesWhole) {
     ASSERT_EQ(items, MAX_ITEMS);
     ASSERT_TRUE(nameProject(t.doc, folder + "\\Big.TL2"));
     ASSERT_TRUE(saveProjectFiles(t.doc, nullptr));
-    EXPECT_EQ(readAll(folder + "\\Big.DAT").size(), size_t{GROUP_BLOCK_MAX} + 16 + ITEM_TABLE_MAX);
+    EXPECT_EQ(gui::readFile(folder + "\\Big.DAT").size(), size_t{GROUP_BLOCK_MAX} + 16 + ITEM_TABLE_MAX);
 }
 
 TEST(ProjectStore, RefusedSavesWriteNothingAndLeaveNothing) {
-    const std::string folder = freshFolder("refused");
-    CreateDirectoryA((folder + "\\Taken.DAT").c_str(), nullptr);  // a folder where the data file would go
+    const std::string folder = gui::tempFolder("store-refused");
+    const std::string taken = folder + "\\Taken.DAT";  // a folder where the data file would go
+    CreateDirectoryA(taken.c_str(), nullptr);
     const std::string readOnly = folder + "\\Kept.TL2";
     HANDLE kept = CreateFileA(readOnly.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr);
     ASSERT_NE(kept, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(kept, "kept", 4, &written, nullptr);
     CloseHandle(kept);
-    const std::vector<std::string> before = {"Kept.TL2", "Taken.DAT"};
+    const std::vector<std::string> before = {"Kept.TL2"};
     struct Case {
         const char* what;
         std::string name;
@@ -113,19 +76,20 @@ TEST(ProjectStore, RefusedSavesWriteNothingAndLeaveNothing) {
         TestDocument t;
         ASSERT_TRUE(nameProject(t.doc, c.name));
         EXPECT_FALSE(saveProjectFiles(t.doc, nullptr));
-        EXPECT_EQ(namesIn(folder), before);
+        EXPECT_EQ(gui::filesIn(folder), before);
     }
-    EXPECT_EQ(readAll(readOnly), "kept");
+    EXPECT_EQ(gui::readFile(readOnly), "kept");
+    EXPECT_EQ(GetFileAttributesA(taken.c_str()), DWORD{FILE_ATTRIBUTE_DIRECTORY}) << "the folder stays a folder";
 
     TestDocument unterminated;
     ASSERT_TRUE(nameProject(unterminated.doc, folder + "\\Setup.TL2"));
     std::memset(unterminated.doc.setup->cdroot, 'C', sizeof unterminated.doc.setup->cdroot);
     EXPECT_FALSE(saveProjectFiles(unterminated.doc, nullptr));
-    EXPECT_EQ(namesIn(folder), before);
+    EXPECT_EQ(gui::filesIn(folder), before);
 }
 
 TEST(ProjectStore, ASaveReplacesThePreviousFilesWholly) {
-    const std::string folder = freshFolder("replace");
+    const std::string folder = gui::tempFolder("store-replace");
     TestDocument t;
     ASSERT_TRUE(nameProject(t.doc, folder + "\\P.TL2"));
     std::strcpy(t.doc.mainIconPath, "C:\\ICONS\\MAIN.ICO");
@@ -141,10 +105,10 @@ TEST(ProjectStore, ASaveReplacesThePreviousFilesWholly) {
 
     t.doc.mainIconPath[0] = '\0';
     ASSERT_TRUE(saveProjectFiles(t.doc, "Second"));
-    EXPECT_EQ(readAll(folder + "\\P.TL2"),
+    EXPECT_EQ(gui::readFile(folder + "\\P.TL2"),
               "[MAIN]\r\ndatfile=" + folder + "\\P.DAT\r\ncdroot=\r\nmenudir=\r\noptions=1\r\n");
-    EXPECT_STREQ(readAll(folder + "\\P.DAT").c_str(), "Second");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"P.DAT", "P.TL2"}));
+    EXPECT_STREQ(gui::readFile(folder + "\\P.DAT").c_str(), "Second");
+    EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"P.DAT", "P.TL2"}));
 }
 
 }  // namespace

@@ -41,18 +41,6 @@ void makeFolders(std::initializer_list<const char*> folders) {
     for (const char* folder : folders) CreateDirectoryA(folder, nullptr);
 }
 
-std::vector<std::string> filesIn(const std::string& folder, const char* pattern = "*") {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\" + pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
 // A menu of three groups with items, its reserved bytes in use (an editor
 // keeps what it does not own).
 Bytes demoData() {
@@ -177,7 +165,7 @@ TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
     EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.project) == expected; }, 10000))
         << gui::readFile(tree.project);
     EXPECT_TRUE(gui::readFile(tree.data) == text(tree.dataBytes)) << "reserved bytes kept, group count in the table";
-    EXPECT_TRUE(filesIn(tree.folder, "TL~*").empty()) << "no temporary file stays";
+    EXPECT_TRUE(gui::filesIn(tree.folder, "TL~*").empty()) << "no temporary file stays";
 
     // Save As with a name without extension: the dialog adds TL2; data beside it.
     PostMessageA(e.window, WM_COMMAND, CMD_SAVE_AS, 0);
@@ -315,7 +303,7 @@ TEST(ProjectFile, AFailedSaveLeavesThePreviousFilesAsTheyWere) {
         if (f.readOnly) SetFileAttributesA(f.path.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(gui::readFile(tree.project), projectBefore);
         EXPECT_TRUE(gui::readFile(tree.data) == dataBefore);
-        EXPECT_TRUE(filesIn(tree.folder, "TL~*").empty());
+        EXPECT_TRUE(gui::filesIn(tree.folder, "TL~*").empty());
     }
 
     // Closing with Yes to the question: a save that fails keeps the editor open.
@@ -380,7 +368,7 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     EXPECT_EQ(gui::readFile(tree.menu + "\\ICON01.ICO"), gui::readFile(tree.groupIcons[0]));
     EXPECT_EQ(gui::readFile(tree.menu + "\\ICON02.ICO"), "old") << "a group without icon leaves the old file";
     EXPECT_EQ(gui::readFile(tree.menu + "\\ICON03.ICO"), gui::readFile(tree.groupIcons[2]));
-    EXPECT_TRUE(filesIn(tree.root).size() == 1) << "only AUTORUN.INF in the CD root";
+    EXPECT_TRUE(gui::filesIn(tree.root).size() == 1) << "only AUTORUN.INF in the CD root";
 
     // Setup: no AUTORUN.INF, a 4.0 player. An icon file gone missing is named after the build.
     PostMessageA(e.window, WM_COMMAND, CMD_SETUP, 0);
@@ -405,8 +393,8 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     // The menu directory gone: an error, and nothing lands elsewhere.
     ASSERT_TRUE(MoveFileA(tree.menu.c_str(), (tree.root + "\\MENU\\GONE").c_str()));
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_FAILED);
-    EXPECT_EQ(filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
-    EXPECT_TRUE(filesIn(tree.root + "\\MENU").empty());
+    EXPECT_EQ(gui::filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
+    EXPECT_TRUE(gui::filesIn(tree.root + "\\MENU").empty());
 }
 
 TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
@@ -416,7 +404,7 @@ TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
     ASSERT_NE(e.window, nullptr);
     ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
-    EXPECT_TRUE(filesIn(tree.root).empty()) << "no AUTORUN.INF without its option";
+    EXPECT_TRUE(gui::filesIn(tree.root).empty()) << "no AUTORUN.INF without its option";
     HWND folder = nullptr;
     EXPECT_TRUE(gui::waitUntil([&] { return (folder = gui::windowContaining("START")) != nullptr; }, 20000))
         << "no folder window";

@@ -73,6 +73,8 @@ bool waitUntil(Done done, DWORD timeoutMs = DEFAULT_WAIT_MS) {
 // Files and folders for a test case.
 std::string tempFolder(const std::string& name);  // created empty
 void removeTree(const std::string& folder);       // the folder and all in it
+// The names of the files (not folders) in a folder that match `pattern`, sorted.
+std::vector<std::string> filesIn(const std::string& folder, const char* pattern = "*");
 bool writeFile(const std::string& path, const void* data, size_t size);
 bool copyFile(const std::string& from, const std::string& to);
 // A path given by CMake in Linux form, as Windows programs under Wine see it.

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "menu_document.h"
 
@@ -36,3 +39,12 @@ struct TestDocument {
         doc.modified = true;
     }
 };
+
+// As an edit control hands a text back: the characters and one NUL, the
+// older bytes behind it left alone.
+template <size_t W>
+void typeText(char (&field)[W], const std::string& text) {
+    ASSERT_LT(text.size(), W);
+    std::memcpy(field, text.data(), text.size());
+    field[text.size()] = '\0';
+}

@@ -1,4 +1,5 @@
-// The loader's file facility on kernel32: unshared reads, zero-filled blocks.
+// Reading a file on kernel32 for the loaders of the player and the editor: unshared
+// reads at absolute offsets, zero-filled blocks.
 #pragma once
 
 #include <windows.h>

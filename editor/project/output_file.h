@@ -1,4 +1,4 @@
-// Whole-block file access through kernel32, for the project and the build.
+// Whole-block writing through kernel32, for the project and the build.
 #pragma once
 
 #include <windows.h>
@@ -27,31 +27,6 @@ public:
         const bool closed = CloseHandle(handle) != 0;
         handle = INVALID_HANDLE_VALUE;
         return closed;
-    }
-
-private:
-    HANDLE handle;
-};
-
-// An existing file opened for reading at absolute offsets.
-class InputFile {
-public:
-    explicit InputFile(const char* name)
-        : handle(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                             nullptr)) {}
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile() {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-
-    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
-    uint32_t readAt(uint32_t offset, void* into, uint32_t bytes) {
-        if (SetFilePointer(handle, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-            return 0;
-        DWORD read = 0;
-        if (!ReadFile(handle, into, bytes, &read, nullptr)) return 0;
-        return read;
     }
 
 private:
