@@ -21,6 +21,8 @@ public:
         if (!WriteFile(handle, bytes, size, &written, nullptr)) return 0;
         return written;
     }
+    // On the disk, not only in the system's cache, before anything relies on it.
+    bool flush() { return FlushFileBuffers(handle) != 0; }
     // False when the last buffered bytes could not be put down.
     bool close() {
         if (handle == INVALID_HANDLE_VALUE) return true;

@@ -20,6 +20,7 @@ enum class LoadResult {
     Invalid,         // the document may be partly overwritten
     SetupRejected,   // loaded; the paths are cleared
     NoMemory,        // the fresh document could not be had; nothing has changed
+    Unsettled,       // an interrupted save's traces could not be settled; said, nothing has changed
 };
 
 OPENFILENAMEA projectDialog(char* path, const char* title, DWORD flags) {
@@ -89,6 +90,16 @@ LoadResult readProject(const char* project, WinFiles& data, bool fresh) {
 
 // Reads the project into the document, shows it and checks its paths.
 LoadResult loadProject(const char* project, bool fresh) {
+    // An interrupted save is completed or undone first, so that what is read
+    // is one whole project.
+    const Recovery recovery = recoverProjectFiles(project);
+    if (recovery == Recovery::Failed) {
+        errorBox(MESSAGE_RECOVERY_FAILED);
+        return LoadResult::Unsettled;
+    }
+    if (const char* told = recoveryMessage(recovery))
+        MessageBoxA(editor.window, told, "Warning", MB_OK | MB_ICONINFORMATION);
+
     char dataName[PATH_WIDTH];
     readKey(KEY_DATFILE, dataName, project);
     WinFiles data;
@@ -118,7 +129,8 @@ bool reportedFailure(LoadResult result) {
     switch (result) {
     case LoadResult::Loaded:
     case LoadResult::SetupRejected: return false;
-    case LoadResult::NoMemory: return true;  // already said
+    case LoadResult::NoMemory:
+    case LoadResult::Unsettled: return true;  // already said
     case LoadResult::Unreadable: break;
     case LoadResult::Invalid: newDocument(); break;
     }

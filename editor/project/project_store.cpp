@@ -1,123 +1,129 @@
-// A save never leaves a half-written project behind: both files are written
-// completely beside their targets before either target is touched.
+// The save protocol's steps on kernel32: every file is flushed before the
+// step that relies on it, every rename writes through.
 #include "project_store.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "project_logic.h"
 #include "output_file.h"
+#include "project_logic.h"
+#include "win_files.h"
 
 namespace {
 
-constexpr char TEMP_PREFIX[] = "TL~";
+class Kernel32Files final : public FileOps {
+public:
+    PathKind kind(const char* path) override {
+        const DWORD attributes = GetFileAttributesA(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            // Anything but "not there" is something the save must not write over.
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                                  : PathKind::ReadOnlyFile;
+        }
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+        return attributes & FILE_ATTRIBUTE_READONLY ? PathKind::ReadOnlyFile : PathKind::File;
+    }
 
-// Temporary files in the project's folder, so that putting them in place is a rename.
-struct TempFile {
-    char name[MAX_PATH] = {};
-    bool create(const char* folder) { return GetTempFileNameA(folder, TEMP_PREFIX, 0, name) != 0; }
-    void remove() {
-        if (name[0] != '\0') DeleteFileA(name);
-        name[0] = '\0';
+    bool writeFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        OutputFile file(path);
+        if (!file.isOpen()) return false;
+        bool written = true;
+        for (uint32_t b = 0; b < count && written; ++b)
+            written = file.write(blocks[b].bytes, blocks[b].size) == blocks[b].size;
+        return written && file.flush() && file.close();
+    }
+
+    bool writeProjectFile(const char* path, const char* dataName, const ProjectKeys& keys) override {
+        {
+            OutputFile file(path);
+            if (!file.isOpen() || !writeProjectHead(file, dataName) || !file.close()) return false;
+        }
+        for (uint32_t k = 0; k < keys.count; ++k) {
+            const IniWrite& w = keys.writes[k];
+            if (!WritePrivateProfileStringA(w.section, w.key, w.value, path)) return false;
+        }
+        // The profile writer may hold the file in its cache: this hands it to
+        // the disk, and a read afterwards sees the disk.
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
+        return flushFile(path);
+    }
+
+    bool holdsBytes(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        WinFiles file;
+        if (!file.open(path)) return false;
+        uint32_t size = 0;
+        bool same = file.size(size);
+        uint32_t expected = 0;
+        for (uint32_t b = 0; b < count; ++b) expected += blocks[b].size;
+        same = same && size == expected;
+        static uint8_t chunk[16384];
+        uint32_t offset = 0;
+        for (uint32_t b = 0; b < count && same; ++b) {
+            const auto* bytes = static_cast<const uint8_t*>(blocks[b].bytes);
+            for (uint32_t done = 0; done < blocks[b].size && same;) {
+                const uint32_t part = blocks[b].size - done < sizeof chunk ? blocks[b].size - done : sizeof chunk;
+                same = file.readAt(offset, chunk, part) == part && std::memcmp(chunk, bytes + done, part) == 0;
+                done += part;
+                offset += part;
+            }
+        }
+        file.close();
+        return same;
+    }
+
+    // The profile writer's success does not prove the file whole (a full
+    // disk cuts it): every key must read back as it was written.
+    bool holdsProject(const char* path, const char* dataName, const ProjectKeys& keys) override {
+        static char value[PATH_WIDTH + 2];
+        auto readsAs = [path](const char* section, const char* key, const char* expected) {
+            GetPrivateProfileStringA(section, key, MISSING_VALUE, value, sizeof value, path);
+            return std::strcmp(value, expected) == 0;
+        };
+        if (!readsAs(SECTION_MAIN, KEY_DATFILE, dataName)) return false;
+        for (uint32_t k = 0; k < keys.count; ++k)
+            if (!readsAs(keys.writes[k].section, keys.writes[k].key, keys.writes[k].value)) return false;
+        return true;
+    }
+
+    // A second link costs no space on a nearly full disk; where links are
+    // not to be had, a copy.
+    bool keepCopy(const char* from, const char* to) override {
+        if (CreateHardLinkA(to, from, nullptr)) return true;
+        return CopyFileA(from, to, FALSE) && flushFile(to);
+    }
+
+    bool replace(const char* from, const char* to) override {
+        return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+
+    bool remove(const char* path) override { return DeleteFileA(path) != 0; }
+
+private:
+    static bool flushFile(const char* path) {
+        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool flushed = FlushFileBuffers(file) != 0;
+        return CloseHandle(file) && flushed;
     }
 };
 
-bool folderOf(const char* path, char (&folder)[MAX_PATH]) {
-    const char* lastSlash = std::strrchr(path, '\\');
-    if (lastSlash == nullptr) {
-        folder[0] = '.';
-        folder[1] = '\0';
-        return true;
-    }
-    const size_t length = static_cast<size_t>(lastSlash - path) + 1;  // a drive root keeps its backslash
-    if (length >= MAX_PATH) return false;
-    std::memcpy(folder, path, length);
-    folder[length] = '\0';
-    return true;
-}
-
-// A read-only file is one the author protected; a folder is no file to replace.
-bool mayReplace(const char* target) {
-    const DWORD attributes = GetFileAttributesA(target);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
-}
-
-bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
-
-bool moveOver(const char* from, const char* to) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool writeHead(const char* name, const char* dataName) {
-    OutputFile file(name);
-    if (!file.isOpen()) return false;
-    const bool written = writeProjectHead(file, dataName);
-    return file.close() && written;
-}
-
-bool writeData(const char* name, MenuDocument& doc, const char* titleText) {
-    OutputFile file(name);
-    if (!file.isOpen()) return false;
-    const bool written = writeMenuBlocks(doc, titleText, file) == MenuDataResult::Ok;
-    return file.close() && written;
-}
-
-bool writeKeys(const char* name, const ProjectKeys& keys) {
-    for (uint32_t k = 0; k < keys.count; ++k) {
-        const IniWrite& w = keys.writes[k];
-        if (!WritePrivateProfileStringA(w.section, w.key, w.value, name)) return false;
-    }
-    // The profile writer may hold the file; this hands it back to disk.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, name);
-    return true;
-}
-
-// The data file goes first, the old one kept aside until the project file
-// is in place too, so that a failure on the second puts the first back.
-bool putInPlace(TempFile& project, TempFile& data, const char* projectName, const char* dataName,
-                const char* folder) {
-    TempFile previousData;
-    const bool hadData = exists(dataName);
-    if (hadData) {
-        if (!previousData.create(folder) || !moveOver(dataName, previousData.name)) {
-            previousData.remove();
-            return false;
-        }
-    }
-    if (!moveOver(data.name, dataName)) {
-        if (hadData) moveOver(previousData.name, dataName);
-        return false;
-    }
-    data.name[0] = '\0';
-    if (!moveOver(project.name, projectName)) {
-        DeleteFileA(dataName);
-        if (hadData) moveOver(previousData.name, dataName);
-        return false;
-    }
-    project.name[0] = '\0';
-    previousData.remove();
-    return true;
-}
+Kernel32Files kernel32Files;
 
 }  // namespace
 
-bool saveProjectFiles(MenuDocument& doc, const char* titleText) {
-    char dataName[PATH_WIDTH];
-    char folder[MAX_PATH];
-    static ProjectKeys keys;  // about 1 KB of pointers and key names: off the stack
-    if (!companionDataName(doc.fileName, doc.extensionOffset, dataName) || !folderOf(doc.fileName, folder) ||
-        !projectKeys(doc, keys))
-        return false;
-    if (!mayReplace(doc.fileName) || !mayReplace(dataName)) return false;
+FileOps& systemFiles() { return kernel32Files; }
 
-    TempFile project;
-    TempFile data;
-    bool saved = project.create(folder) && data.create(folder) && writeHead(project.name, dataName) &&
-                 writeData(data.name, doc, titleText) && writeKeys(project.name, keys);
-    if (saved) saved = putInPlace(project, data, doc.fileName, dataName, folder);
-    project.remove();
-    data.remove();
-    return saved;
+bool saveProjectFiles(MenuDocument& doc, const char* titleText) {
+    return saveProjectPair(kernel32Files, doc, titleText) == SaveOutcome::Saved;
+}
+
+Recovery recoverProjectFiles(const char* projectName) {
+    static SaveNames names;
+    const size_t length = std::strlen(projectName);
+    // Only a name with an extension of three characters has traces beside it.
+    if (length < 5 || length >= PATH_WIDTH || projectName[length - 4] != '.') return Recovery::Clean;
+    if (!saveNames(projectName, static_cast<uint16_t>(length - 3), names)) return Recovery::Clean;
+    return recoverInterruptedSave(kernel32Files, names);
 }

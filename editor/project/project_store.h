@@ -2,10 +2,17 @@
 #pragma once
 
 #include "menu_document.h"
+#include "save_protocol.h"
 
-// Writes the project doc.fileName and its companion data file whole under
-// temporary names in the project's folder, then puts both in place. False
-// when anything fails: the previous files are then as they were and no
-// temporary file is left. titleText (at most 47 characters) becomes the
-// menu's title first; null keeps it.
+// The save protocol's steps on this system's files.
+FileOps& systemFiles();
+
+// Saves doc as doc.fileName and its companion data file, so that a stop at
+// any instant leaves the previous project or the new one (see save_protocol.h).
+// False when the save was refused or failed: the previous files are then as
+// they were. titleText (at most 47 characters) becomes the menu's title
+// first; null keeps it.
 bool saveProjectFiles(MenuDocument& doc, const char* titleText);
+
+// Before a project is read: settles what an interrupted save left beside it.
+Recovery recoverProjectFiles(const char* projectName);
