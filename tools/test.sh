@@ -14,6 +14,7 @@ export WINEPREFIX=$root/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES
 xvfb_pid=""
 finish() {
   wineserver -k 2>/dev/null || true
+  tools/small-drive.sh unmount "$WINEPREFIX" "$root/build/windows/drives" >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   return 0
 }

@@ -112,3 +112,128 @@ TEST(ProjectStore, ASaveReplacesThePreviousFilesWholly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The largest menu, with an icon for every group on a long path, so that the
+// project file spans several pages too.
+struct LargestMenu {
+    TestDocument t;
+    LargestMenu(const std::string& project, const char* iconFolder, uint32_t options) {
+        nameProject(t.doc, project);
+        menuHeader(t.doc)->groupCount = MAX_GROUPS;
+        uint32_t items = 0;
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+            const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
+            itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(n);
+            items += n;
+            std::snprintf(group(t.doc, g)->name, sizeof group(t.doc, g)->name, "Group %u", g);
+            std::snprintf(groupIcon(t.doc, g), PATH_WIDTH, "C:\\%s\\%0200u.ICO", iconFolder, g);
+        }
+        t.doc.setup->options = options;
+    }
+};
+
+ULONGLONG freeBytes(const char* drive) {
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExA(drive, &available, nullptr, nullptr)) return 0;
+    return available.QuadPart;
+}
+
+// The file that takes the space a case does not give the save.
+bool fillLeaving(const std::string& filler, ULONGLONG leave) {
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    static char page[4096];
+    DWORD written = 0;
+    while (WriteFile(file, page, sizeof page, &written, nullptr) && written == sizeof page) {
+    }
+    // Full now: give back what the case leaves.
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    const LONGLONG keep = size.QuadPart - static_cast<LONGLONG>(leave) > 0 ? size.QuadPart - leave : 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = keep;
+    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    return true;
+}
+
+TEST(ProjectStore, AProjectWhosePathJustFitsSavesAndLeavesNoOtherFile) {
+    std::string folder = gui::tempFolder("store-longest");
+    // Folders of up to 200 characters until the project's path is 259 long.
+    const std::string name = "\\Long.TL2";
+    while (folder.size() + name.size() < PATH_WIDTH - 1) {
+        const size_t room = PATH_WIDTH - 1 - name.size() - folder.size() - 1;
+        folder += "\\" + std::string(room < 200 ? room : 200, 'L');
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    }
+    const std::string project = folder + name;
+    ASSERT_EQ(project.size(), PATH_WIDTH - 1);
+    for (const char* title : {"First", "Second"}) {
+        TestDocument t;
+        ASSERT_TRUE(nameProject(t.doc, project));
+        ASSERT_TRUE(saveProjectFiles(t.doc, title)) << title;
+        EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Long.DAT", "Long.TL2"}));
+        EXPECT_STREQ(gui::readFile(folder + "\\Long.DAT").c_str(), title);
+    }
+}
+
+// A nearly full disk: the data file fits and the project file does not, or
+// neither does, or both. The save is reported as failed unless both files
+// are whole, and the previous project stays as it was.
+TEST(ProjectStore, ASaveOnANearlyFullDiskFailsWholeOrSucceedsWhole) {
+    const ULONGLONG total = freeBytes("S:\\");
+    if (total == 0 || total > 4u << 20) GTEST_SKIP() << "no small drive S: (tools/small-drive.sh needs root)";
+    const std::string folder = "S:\\Save";
+    gui::removeTree(folder);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string project = folder + "\\Full.TL2";
+    const std::string filler = "S:\\filler";
+
+    LargestMenu previous(project, "PREVIOUS", 1);
+    ASSERT_TRUE(saveProjectFiles(previous.t.doc, "Previous"));
+    const std::string previousProject = gui::readFile(project);
+    const std::string previousData = gui::readFile(folder + "\\Full.DAT");
+
+    LargestMenu next(project, "A LONGER FOLDER OF THE NEXT SAVE", 7);
+    const ULONGLONG dataBytes = previousData.size();
+    const ULONGLONG pages[] = {0, 1, 2, 3, 4, 5, 40};
+    int failed = 0, saved = 0;
+    for (ULONGLONG extraPages : pages) {
+        for (ULONGLONG base : {dataBytes - 8192, dataBytes}) {
+            const ULONGLONG leave = base + extraPages * 4096;
+            SCOPED_TRACE("room for " + std::to_string(leave) + " bytes");
+            ASSERT_TRUE(fillLeaving(filler, leave));
+            if (saveProjectFiles(next.t.doc, "Next")) {
+                ++saved;
+                const std::string data = gui::readFile(folder + "\\Full.DAT");
+                EXPECT_EQ(data.size(), dataBytes);
+                EXPECT_STREQ(data.c_str(), "Next");
+                char value[PATH_WIDTH + 2];
+                for (uint32_t g = 1; g <= MAX_GROUPS; ++g) {
+                    char key[8];
+                    std::snprintf(key, sizeof key, "grp%02u", g);
+                    GetPrivateProfileStringA("ICONS", key, "*", value, sizeof value, project.c_str());
+                    EXPECT_STREQ(value, groupIcon(next.t.doc, g - 1)) << key;
+                }
+                // Back to the previous project for the next case.
+                DeleteFileA(filler.c_str());
+                ASSERT_TRUE(saveProjectFiles(previous.t.doc, "Previous"));
+            } else {
+                ++failed;
+                EXPECT_EQ(gui::readFile(project), previousProject);
+                EXPECT_EQ(gui::readFile(folder + "\\Full.DAT"), previousData);
+            }
+            EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Full.DAT", "Full.TL2"}));
+            DeleteFileA(filler.c_str());
+        }
+    }
+    // Both kinds of case happened: the small margins fail, the largest succeeds.
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(saved, 0);
+    gui::removeTree(folder);
+}
+
+}  // namespace
