@@ -1,0 +1,148 @@
+// The editor killed while it saves the largest menu, at times spread over a
+// save: afterwards, and after the recovery an open makes, the project is the
+// previous one or the new one, whole, and no temporary file stays.
+// CRASH_SAVE_RUNS sets the number of kills (tools/crash-save.sh).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor_session.h"
+#include "gui_driver.h"
+#include "project_store.h"
+#include "test_document.h"
+
+namespace {
+
+constexpr int CMD_SAVE = 24323;
+constexpr int IDC_TITLE = 1000;
+
+int runs() {
+    const char* asked = std::getenv("CRASH_SAVE_RUNS");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n > 0 ? n : 6;
+}
+
+// A project of the largest menu whose paths pass the editor's check.
+void writeProject(const std::string& folder, const std::string& project, const char* title, uint32_t options) {
+    TestDocument t;
+    std::strcpy(t.doc.fileName, project.c_str());
+    t.doc.extensionOffset = static_cast<uint16_t>(project.size() - 3);
+    std::snprintf(t.doc.setup->cdroot, PATH_WIDTH, "%s\\CD", folder.c_str());
+    std::snprintf(t.doc.setup->menudir, PATH_WIDTH, "%s\\CD\\MENU", folder.c_str());
+    CharUpperA(t.doc.setup->cdroot);
+    CharUpperA(t.doc.setup->menudir);
+    t.doc.setup->options = options;
+    menuHeader(t.doc)->groupCount = MAX_GROUPS;
+    uint32_t items = 0;
+    for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+        const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
+        itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(n);
+        items += n;
+        std::snprintf(group(t.doc, g)->name, sizeof group(t.doc, g)->name, "Group %u", g);
+    }
+    ASSERT_TRUE(saveProjectFiles(t.doc, title));
+}
+
+struct Pair {
+    std::string project, data;
+    bool operator==(const Pair&) const = default;
+};
+
+TEST(CrashSave, AKilledSaveLeavesThePreviousOrTheNewProjectAndNoTrace) {
+    const std::string folder = gui::tempFolder("crash-save");
+    CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
+    CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
+    const std::string project = folder + "\\Big.TL2";
+    auto pairNow = [&] { return Pair{gui::readFile(project), gui::readFile(folder + "\\Big.DAT")}; };
+    writeProject(folder, project, "Opened", 1);
+
+    const int n = runs();
+    int previous = 0, saved = 0, broken = 0, traces = 0;
+    DWORD saveMs = 0;
+    for (int run = 0; run < n; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        gui::Program editor;
+        ASSERT_TRUE(editor.start(editorExe(), folder, "\"" + project + "\""));
+        HWND window = editor.waitForWindow(EDITOR_CAPTION);
+        ASSERT_NE(window, nullptr);
+        // The open is posted: it has happened once the title shows.
+        ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(window, IDC_TITLE) == "Opened"; }));
+        SetDlgItemTextA(window, IDC_TITLE, "Saved");
+
+        // A save left to finish gives the new project and the time a save
+        // takes, which the kills are spread over.
+        const DWORD start = GetTickCount();
+        SendMessageA(window, WM_COMMAND, CMD_SAVE, 0);
+        if (run == 0) saveMs = GetTickCount() - start;
+        const Pair next = pairNow();
+        // The previous project differs from it in both files.
+        writeProject(folder, project, "Previous", 7);
+        const Pair before = pairNow();
+        ASSERT_NE(before.project, next.project);
+        ASSERT_NE(before.data, next.data);
+
+        // Kills spread from before the save starts to well past its end.
+        const DWORD delay = n == 1 ? saveMs / 2 : saveMs * 2 * run / (n - 1);
+        PostMessageA(window, WM_COMMAND, CMD_SAVE, 0);
+        Sleep(delay);
+        editor.kill();
+        editor.waitForExit();
+
+        const Pair left = pairNow();
+        recoverProjectFiles(project.c_str());
+        const Pair opened = pairNow();
+        const std::vector<std::string> files = gui::filesIn(folder);
+        traces += static_cast<int>(files.size()) - 2;
+        if (opened == before) {
+            ++previous;
+        } else if (opened == next) {
+            ++saved;
+        } else {
+            ++broken;
+            ADD_FAILURE() << "killed after " << delay << " ms: neither project (left "
+                          << left.project.size() << " + " << left.data.size() << " bytes)";
+        }
+        EXPECT_EQ(files, (std::vector<std::string>{"Big.DAT", "Big.TL2"}));
+        // The next run opens what is there; its title tells the editor has it.
+        writeProject(folder, project, "Opened", 1);
+    }
+    std::printf("crash-save: %d kills over a save of %lu ms: %d previous, %d new, %d broken; %d traces left\n", n,
+                static_cast<unsigned long>(saveMs), previous, saved, broken, traces);
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(traces, 0);
+}
+
+// What an open finds after a save was killed past its commit: the project
+// is completed, the author is told, and the editor shows the saved menu.
+TEST(CrashSave, OpeningAfterAKillPastTheCommitCompletesTheSaveAndSaysSo) {
+    const std::string folder = gui::tempFolder("crash-open");
+    CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
+    CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
+    const std::string project = folder + "\\Cut.TL2";
+    writeProject(folder, project, "Saved before", 1);
+    const std::string before = gui::readFile(project);
+    const std::string beforeData = gui::readFile(folder + "\\Cut.DAT");
+    writeProject(folder, project, "Saved last", 1);
+    // As a kill after the commit leaves it: the new pair beside the previous one.
+    ASSERT_TRUE(MoveFileA(project.c_str(), (folder + "\\Cut.~PC").c_str()));
+    ASSERT_TRUE(MoveFileA((folder + "\\Cut.DAT").c_str(), (folder + "\\Cut.~DN").c_str()));
+    ASSERT_TRUE(gui::writeFile(project, before.data(), before.size()));
+    ASSERT_TRUE(gui::writeFile(folder + "\\Cut.DAT", beforeData.data(), beforeData.size()));
+    ASSERT_TRUE(gui::writeFile(folder + "\\Cut.~DO", beforeData.data(), beforeData.size()));
+
+    EditorSession editor("crash-open-start", "\"" + project + "\"");
+    std::string caption;
+    const std::string told = editor.answerBox(nullptr, IDOK, &caption);
+    EXPECT_EQ(told, MESSAGE_RECOVERY_COMPLETED);
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved last"; }));
+    EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Cut.DAT", "Cut.TL2"}));
+}
+
+}  // namespace
