@@ -36,6 +36,49 @@ else
   [[ "$label" =~ ^_*$ ]] && label=CDROM
 fi
 
+# The rules of the names a disc keeps, shared with the editor's disc check.
+rules=$(dirname -- "${BASH_SOURCE[0]}")/disc-names.txt
+[ -r "$rules" ] || fail "the name rules '$rules' cannot be read"
+name_max='' path_weight_max='' replaced=''
+while IFS='=' read -r key value; do
+  case $key in name_max | path_weight_max | replaced) printf -v "$key" '%s' "$value" ;; esac
+done <"$rules"
+[[ $name_max =~ ^[0-9]+$ && $path_weight_max =~ ^[0-9]+$ && $replaced =~ ^[0-9\ -]+$ ]] ||
+  fail "'$rules' lacks name_max, path_weight_max or replaced"
+replaced_chars=''
+for code in $replaced; do
+  for ((c = ${code%-*}; c <= ${code#*-}; c++)); do
+    printf -v char "\\$(printf %03o "$c")"  # printf -v, so a line feed stays
+    replaced_chars+=$char
+  done
+done
+
+# Each name the disc would change or leave out, with the reason. Characters
+# are counted, not bytes, as Joliet counts them.
+names_refused() {
+  local LC_ALL=C.UTF-8 path name slashes
+  while IFS= read -r -d '' path; do
+    path=${path#.}
+    name=${path##*/}
+    slashes=${path//[!\/]/}
+    if [ -L "$root$path" ]; then
+      echo "  $path (a symbolic link)"
+    elif [ ${#name} -gt "$name_max" ]; then
+      echo "  $path (a name of more than $name_max characters)"
+    elif [[ $name == *["$replaced_chars"]* ]]; then
+      echo "  $path (a character the disc replaces, such as * : ; ? \\ or a control character)"
+    elif [ $((2 * ${#path} - ${#slashes})) -gt "$path_weight_max" ]; then
+      echo "  $path (the path is too long for the disc's long names)"
+    fi
+  done < <(cd "$root" && find . -mindepth 1 -print0 | LC_ALL=C sort -z)
+}
+refused=$(names_refused)
+if [ -n "$refused" ]; then
+  echo "make-iso.sh: these names cannot go onto the disc as they are; rename or remove them:" >&2
+  printf '%s\n' "$refused" >&2
+  exit 1
+fi
+
 # Written beside the output and moved there only when whole and checked, so a
 # failed run leaves an earlier image as it was.
 work=$(mktemp -d "$out_dir/.make-iso.XXXXXX") || fail "cannot write into '$out_dir'"
@@ -48,9 +91,9 @@ if ! xorriso -as mkisofs -J -V "$label" -o "$image" "$root" >"$work/log" 2>&1; t
   fail "xorriso could not make the image"
 fi
 
-# Joliet cannot hold every name (symbolic links, names over 64 characters,
-# characters such as : or ?), and xorriso then drops or changes them quietly:
-# every path of the folder must come back from the image's Joliet tree as it was.
+# The last guard, for whatever the rules above miss: xorriso drops or changes
+# names quietly, so every path of the folder must come back from the image's
+# Joliet tree as it was.
 (cd "$root" && find . -mindepth 1 | sed 's|^\.||' | LC_ALL=C sort) >"$work/wanted"
 xorriso -read_fs norock -indev "$image" -sh_style_result on -find / 2>/dev/null \
   | grep -vx '/' | LC_ALL=C sort >"$work/found"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "item_location.h"
 #include "path_rules.h"
-#include "player_paths.h"
 
 namespace {
 

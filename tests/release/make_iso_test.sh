@@ -67,7 +67,8 @@ volume=$(xorriso -indev default.iso -pvd_info 2>/dev/null | sed -n 's/^Volume Id
 
 # A name Joliet cannot carry fails the run and leaves the earlier image as it was.
 cp disc.iso before.iso
-for bad in "link.inf:symbolic link" "wh?t.txt:question mark" "$(printf 'n%.0s' $(seq 65)).txt:65 characters"; do
+for bad in "link.inf:symbolic link" "wh?t.txt:question mark" "semi;colon.txt:semicolon" "$(printf 'tab\tname'):tab" \
+           "$(printf 'n%.0s' $(seq 65)).txt:65 characters"; do
   name=${bad%%:*} what=${bad#*:}
   if [ "$what" = "symbolic link" ]; then ln -s AUTORUN.INF "cd/$name"; else echo x >"cd/$name"; fi
   if "$make_iso" cd disc.iso MYDISC >make.log 2>&1; then
@@ -81,6 +82,25 @@ for bad in "link.inf:symbolic link" "wh?t.txt:question mark" "$(printf 'n%.0s' $
   fi
   rm -f "cd/$name"
 done
+# Joliet weighs a path at one per name plus two per character and keeps
+# paths up to 239: folders of 30 characters and a file of 58 weigh exactly that.
+deep=$(printf 'a%.0s' $(seq 30))/$(printf 'b%.0s' $(seq 30))
+mkdir -p "cd/$deep"
+for length in 58 59; do
+  name=$deep/$(printf 'f%.0s' $(seq $length))
+  echo x >"cd/$name"
+  "$make_iso" cd deep.iso MYDISC >make.log 2>&1
+  status=$?
+  if [ $length -eq 58 ]; then
+    [ $status -eq 0 ] && names deep.iso norock | grep -qxF "/$name" && pass "path of weight 239 kept" ||
+      fail "path of weight 239: $(cat make.log)"
+  else
+    [ $status -ne 0 ] && grep -qF "/$name (the path is too long" make.log && pass "path of weight 241 refused" ||
+      fail "path of weight 241: $(cat make.log)"
+  fi
+  rm -f "cd/$name"
+done
+rm -rf "cd/${deep%%/*}"
 leftovers=$(find . -maxdepth 1 -name '.make-iso.*')
 [ -z "$leftovers" ] && pass "no work files left" || fail "left behind: $leftovers"
 

@@ -1,0 +1,417 @@
+#include "disc_check.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t DRIVE_ROOT_LENGTH = 3;  // D:\ (the drive, colon and backslash)
+constexpr char LONGEST_MENU_FILE[] = "ICON00.ICO";  // of what the build writes into the menu directory
+
+// Fields may come from a file; never read past their width.
+size_t boundedLength(const char* text, size_t width) {
+    size_t length = 0;
+    while (length < width && text[length] != '\0') ++length;
+    return length;
+}
+
+template <size_t W>
+void copyField(char (&to)[W], const char* from, size_t width) {
+    size_t length = boundedLength(from, width);
+    if (length >= W) length = W - 1;
+    std::memcpy(to, from, length);
+    to[length] = '\0';
+}
+
+// The path below the disc's root that Windows makes of the player's: a
+// "..\" steps back, ".\" and doubled backslashes drop out. False when it
+// climbs above the root.
+bool followSteps(const char* rest, char (&out)[LAUNCH_BUFFER], size_t& outLength) {
+    size_t length = 0;
+    const char* name = rest;
+    for (const char* at = rest;; ++at) {
+        if (*at != '\\' && *at != '\0') continue;
+        const size_t nameLength = static_cast<size_t>(at - name);
+        if (nameLength == 2 && name[0] == '.' && name[1] == '.') {
+            if (length == 0) return false;
+            while (length > 0 && out[length - 1] != '\\') --length;
+            if (length > 0) --length;
+        } else if (nameLength > 0 && !(nameLength == 1 && name[0] == '.')) {
+            if (length > 0) out[length++] = '\\';
+            std::memcpy(out + length, name, nameLength);
+            length += nameLength;
+        }
+        if (*at == '\0') break;
+        name = at + 1;
+    }
+    out[length] = '\0';
+    outLength = length;
+    return true;
+}
+
+class Checker {
+public:
+    Checker(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check)
+        : doc(doc), probe(probe), check(check), root(doc.setup->cdroot), rootLength(results.rootLength),
+          menu(relativeMenuPath(*doc.setup, results)), menuLength(results.relativeMenuLength),
+          menuNames(results.menuDepth) {
+        std::memcpy(programDirectory, DISC_DRIVE, 2);
+        programDirectory[2] = '\\';
+        std::memcpy(programDirectory + DRIVE_ROOT_LENGTH, menu, menuLength);
+        programDirectory[DRIVE_ROOT_LENGTH + menuLength] = '\0';
+    }
+
+    void checkMenuDirectory() {
+        if (menuLength == 0) return;
+        char path[PATH_WIDTH + sizeof LONGEST_MENU_FILE];
+        std::memcpy(path, menu, menuLength);
+        path[menuLength] = '\\';
+        std::memcpy(path + menuLength + 1, LONGEST_MENU_FILE, sizeof LONGEST_MENU_FILE);
+        DiscNameCheck names = checkDiscPath(path, menuLength + sizeof LONGEST_MENU_FILE);
+        if (names.problem == DiscNameProblem::None) return;
+        if (names.nameStart > menuLength) {  // the player's files lie too deep: blame the folder
+            names.nameStart = menuLength;
+            while (names.nameStart > 0 && menu[names.nameStart - 1] != '\\') --names.nameStart;
+            names.nameLength = menuLength - names.nameStart;
+        }
+        DiscFinding* finding = add(DiscSubject::MenuDirectory);
+        if (finding == nullptr) return;
+        copyField(finding->location, doc.setup->menudir, PATH_WIDTH);
+        const size_t at = onAuthorDisk(menu, menuLength, finding->resolvedPath);
+        nameFinding(*finding, names, at);
+    }
+
+    void checkGroups() {
+        const uint32_t groups = groupCount(doc) < MAX_GROUPS ? groupCount(doc) : MAX_GROUPS;
+        for (uint32_t g = 0; g < groups; ++g) {
+            checkIcon(DiscSubject::GroupIcon, g, groupIcon(doc, g));
+            const uint32_t first = firstItemOf(doc, g);
+            for (uint32_t i = 0; i < itemCount(doc, g) && first + i < MAX_ITEMS; ++i) checkItem(g, i);
+        }
+    }
+
+    void checkMainIcon() { checkIcon(DiscSubject::MainIcon, NO_POSITION, doc.mainIconPath); }
+
+    void checkSize() {
+        check.cdRootBytes = probe.treeBytes(root);
+        if (check.cdRootBytes <= CD_BYTES) return;
+        DiscFinding* finding = add(DiscSubject::CdRoot);
+        if (finding == nullptr) return;
+        finding->problem = DiscProblem::DiscTooLarge;
+        finding->figure = check.cdRootBytes;
+        copyField(finding->location, root, PATH_WIDTH);
+        copyField(finding->resolvedPath, root, PATH_WIDTH);
+    }
+
+private:
+    const MenuDocument& doc;
+    const DiscProbe& probe;
+    DiscCheck& check;
+    const char* root;
+    size_t rootLength;
+    const char* menu;
+    size_t menuLength;
+    size_t menuNames;
+    char programDirectory[DRIVE_ROOT_LENGTH + PATH_WIDTH];
+
+    DiscFinding* add(DiscSubject subject, uint32_t group = NO_POSITION, uint32_t item = NO_POSITION) {
+        if (check.count == MAX_DISC_FINDINGS) {
+            ++check.unlisted;
+            return nullptr;
+        }
+        DiscFinding& finding = check.findings[check.count++];
+        std::memset(&finding, 0, sizeof finding);
+        finding.subject = subject;
+        finding.group = group;
+        finding.item = item;
+        if (group != NO_POSITION) copyField(finding.groupName, ::group(doc, group)->name, NAME_WIDTH);
+        if (item != NO_POSITION) copyField(finding.itemName, ::item(doc, group, item)->name, NAME_WIDTH);
+        return &finding;
+    }
+
+    // The CD root, a backslash and the path below the disc's root; gives
+    // where that path starts.
+    size_t onAuthorDisk(const char* belowRoot, size_t length, char (&path)[RESOLVED_PATH_WIDTH]) const {
+        size_t at = rootLength;
+        std::memcpy(path, root, rootLength);
+        if (length > 0 && root[rootLength - 1] != '\\') path[at++] = '\\';
+        std::memcpy(path + at, belowRoot, length);
+        path[at + length] = '\0';
+        return at;
+    }
+
+    static void nameFinding(DiscFinding& finding, const DiscNameCheck& names, size_t at) {
+        finding.nameStart = static_cast<uint32_t>(at + names.nameStart);
+        finding.nameLength = static_cast<uint32_t>(names.nameLength);
+        switch (names.problem) {
+        case DiscNameProblem::TooLong:
+            finding.problem = DiscProblem::NameTooLong;
+            finding.figure = names.nameLength;
+            break;
+        case DiscNameProblem::Character:
+            finding.problem = DiscProblem::NameCharacter;
+            finding.figure = static_cast<unsigned char>(names.character);
+            break;
+        default: finding.problem = DiscProblem::PathTooLong; break;
+        }
+    }
+
+    void checkIcon(DiscSubject subject, uint32_t g, const char* path) {
+        if (path[0] == '\0') return;  // no icon: the player shows none
+        char stored[PATH_WIDTH];
+        copyField(stored, path, PATH_WIDTH);
+        const PathKind kind = probe.kind(stored);
+        if (kind == PathKind::File && probe.loadsAsIcon(stored)) return;
+        DiscFinding* finding = add(subject, g);
+        if (finding == nullptr) return;
+        finding->problem = kind == PathKind::File ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+        copyField(finding->location, stored, PATH_WIDTH);
+        copyField(finding->resolvedPath, stored, PATH_WIDTH);
+    }
+
+    void checkItem(uint32_t g, uint32_t i) {
+        char location[LOCATION_WIDTH];
+        copyField(location, item(doc, g, i)->location, LOCATION_WIDTH);
+        const size_t length = std::strlen(location);
+
+        DiscProblem problem = DiscProblem::TargetMissing;
+        bool found = false;
+        char full[LAUNCH_BUFFER] = {};
+        char belowRoot[LAUNCH_BUFFER] = {};
+        size_t belowLength = 0;
+        char directory[LAUNCH_BUFFER];
+        char file[LAUNCH_BUFFER];
+        if (length == 0) {
+            problem = DiscProblem::LocationEmpty;
+        } else if (length >= 2 && location[1] == ':') {
+            problem = DiscProblem::LocationDrive;
+        } else if (std::memchr(location, '/', length) != nullptr) {
+            problem = DiscProblem::LocationForwardSlash;
+        } else if (!resolveLocation(location, programDirectory, DISC_DRIVE, full) ||
+                   !splitPath(full, directory, sizeof directory, file, sizeof file) ||
+                   std::strlen(full) > SHELL_PATH_MAX) {
+            problem = DiscProblem::LocationTooLong;
+        } else if (!followSteps(full + DRIVE_ROOT_LENGTH, belowRoot, belowLength)) {
+            problem = DiscProblem::LocationAboveRoot;
+        } else {
+            char path[RESOLVED_PATH_WIDTH];
+            onAuthorDisk(belowRoot, belowLength, path);
+            found = probe.kind(path) != PathKind::Missing;
+        }
+
+        DiscNameCheck names{DiscNameProblem::None, 0, 0, '\0'};
+        if (found) {
+            names = checkDiscPath(belowRoot, belowLength, sharedMenuNames(belowRoot, belowLength));
+            if (names.problem == DiscNameProblem::None) return;
+        }
+        DiscFinding* finding = add(DiscSubject::Item, g, i);
+        if (finding == nullptr) return;
+        finding->problem = problem;
+        copyField(finding->location, location, LOCATION_WIDTH);
+        if (problem == DiscProblem::LocationEmpty) {
+            onAuthorDisk(menu, menuLength, finding->resolvedPath);
+        } else if (problem == DiscProblem::TargetMissing || found) {
+            const size_t at = onAuthorDisk(belowRoot, belowLength, finding->resolvedPath);
+            if (found) nameFinding(*finding, names, at);
+        } else if (full[0] != '\0' || resolveLocation(location, programDirectory, DISC_DRIVE, full)) {
+            // The path as the player builds it, not followed further.
+            if (problem == DiscProblem::LocationTooLong) finding->figure = std::strlen(full);
+            const char* rest = full + DRIVE_ROOT_LENGTH;
+            onAuthorDisk(rest, std::strlen(rest), finding->resolvedPath);
+        }
+    }
+
+    // The leading names a path has in common with the menu directory, whose
+    // names have their own finding.
+    size_t sharedMenuNames(const char* path, size_t length) const {
+        size_t shared = 0;
+        size_t at = 0;
+        while (shared < menuNames) {
+            size_t end = at;
+            while (end < menuLength && menu[end] != '\\') ++end;
+            const size_t nameLength = end - at;
+            if (at + nameLength > length || std::memcmp(path + at, menu + at, nameLength) != 0) break;
+            if (at + nameLength < length && path[at + nameLength] != '\\') break;
+            ++shared;
+            at = end + 1;
+        }
+        return shared;
+    }
+};
+
+struct Text {
+    char* at;
+    char* end;  // the terminator's place
+
+    void put(const char* text, size_t length) {
+        if (length > static_cast<size_t>(end - at)) length = static_cast<size_t>(end - at);
+        std::memcpy(at, text, length);
+        at += length;
+        *at = '\0';
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void number(uint64_t value, bool grouped = false) {
+        char digits[32];
+        size_t n = 0;
+        size_t inGroup = 0;
+        do {
+            if (grouped && inGroup == 3) {
+                digits[n++] = ',';
+                inGroup = 0;
+            }
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+            ++inGroup;
+        } while (value != 0);
+        while (n > 0) put(&digits[--n], 1);
+    }
+    void quoted(const char* text, size_t length) {
+        put("\"");
+        put(text, length);
+        put("\"");
+    }
+    void megabytes(uint64_t bytes) {
+        constexpr uint64_t MB = 1024 * 1024;
+        uint64_t whole = bytes / MB;
+        uint64_t tenth = (bytes % MB * 10 + MB / 2) / MB;
+        if (tenth == 10) {
+            ++whole;
+            tenth = 0;
+        }
+        number(whole, true);
+        put(".");
+        number(tenth);
+        put(" MB (");
+        number(bytes, true);
+        put(" bytes)");
+    }
+};
+
+template <size_t W>
+Text textIn(char (&line)[W]) {
+    line[0] = '\0';
+    return Text{line, line + W - 1};
+}
+
+void describeSubject(Text& text, const DiscFinding& finding) {
+    switch (finding.subject) {
+    case DiscSubject::Item:
+    case DiscSubject::GroupIcon:
+        text.put("Group ");
+        text.number(finding.group + 1ull);
+        text.put(" ");
+        text.quoted(finding.groupName, std::strlen(finding.groupName));
+        if (finding.subject == DiscSubject::GroupIcon) {
+            text.put(", its icon: ");
+            return;
+        }
+        text.put(", item ");
+        text.number(finding.item + 1ull);
+        text.put(" ");
+        text.quoted(finding.itemName, std::strlen(finding.itemName));
+        text.put(": ");
+        return;
+    case DiscSubject::MainIcon: text.put("Main icon: "); return;
+    case DiscSubject::MenuDirectory: text.put("Menu directory: "); return;
+    case DiscSubject::CdRoot: text.put("CD root: "); return;
+    }
+}
+
+}  // namespace
+
+bool checkDisc(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check) {
+    check.cdRootBytes = 0;
+    check.count = 0;
+    check.unlisted = 0;
+    if (!pathsAreChecked(*doc.setup, results)) return false;
+
+    Checker checker(doc, results, probe, check);
+    checker.checkMenuDirectory();
+    checker.checkGroups();
+    checker.checkMainIcon();
+    checker.checkSize();
+    return true;
+}
+
+void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) {
+    Text text = textIn(line);
+    describeSubject(text, finding);
+    const char* name = finding.resolvedPath + finding.nameStart;
+    bool showPath = true;
+    switch (finding.problem) {
+    case DiscProblem::TargetMissing: text.put("not on the disc: "); break;
+    case DiscProblem::LocationEmpty:
+        text.put("no location");
+        showPath = false;
+        break;
+    case DiscProblem::LocationDrive: text.put("a drive letter never works on a disc: "); break;
+    case DiscProblem::LocationForwardSlash:
+        text.put("the menu takes a forward slash as part of a name, use a backslash: ");
+        break;
+    case DiscProblem::LocationAboveRoot: text.put("..\\ climbs above the root of the disc: "); break;
+    case DiscProblem::LocationTooLong:
+        text.put("the menu cannot open a path of ");
+        text.number(finding.figure);
+        text.put(" characters on the disc, at most ");
+        text.number(SHELL_PATH_MAX);
+        text.put(": ");
+        break;
+    case DiscProblem::IconMissing: text.put("icon file not found: "); break;
+    case DiscProblem::IconNotAnIcon: text.put("not an icon file: "); break;
+    case DiscProblem::NameTooLong:
+        text.put("the disc cuts the name ");
+        text.quoted(name, finding.nameLength);
+        text.put(" (");
+        text.number(finding.figure);
+        text.put(" characters, at most ");
+        text.number(DISC_NAME_MAX);
+        text.put("): ");
+        break;
+    case DiscProblem::NameCharacter:
+        text.put("the disc changes the name ");
+        text.quoted(name, finding.nameLength);
+        if (finding.figure >= 0x20) {
+            const char character = static_cast<char>(finding.figure);
+            text.put(" (it holds ");
+            text.put(&character, 1);
+            text.put("): ");
+        } else {
+            text.put(" (it holds character ");
+            text.number(finding.figure);
+            text.put("): ");
+        }
+        break;
+    case DiscProblem::PathTooLong: text.put("the path is too long for the disc, which leaves it out: "); break;
+    case DiscProblem::DiscTooLarge:
+        text.megabytes(finding.figure);
+        text.put(", more than a 700 MB CD holds (");
+        text.number(CD_BYTES, true);
+        text.put(" bytes)");
+        showPath = false;
+        break;
+    }
+    if (showPath) text.put(finding.resolvedPath);
+    if (finding.subject == DiscSubject::Item && finding.problem != DiscProblem::LocationEmpty) {
+        text.put(" (location ");
+        text.quoted(finding.location, std::strlen(finding.location));
+        text.put(")");
+    }
+}
+
+void describeDiscCheck(const DiscCheck& check, char (&line)[DISC_LINE_WIDTH]) {
+    Text text = textIn(line);
+    const uint64_t problems = uint64_t{check.count} + check.unlisted;
+    if (problems == 0) {
+        text.put("No problems found");
+    } else {
+        text.number(problems, true);
+        text.put(problems == 1 ? " problem found" : " problems found");
+        if (check.unlisted > 0) {
+            text.put(", ");
+            text.number(check.unlisted, true);
+            text.put(" of them not listed");
+        }
+    }
+    text.put(". The CD root holds ");
+    text.megabytes(check.cdRootBytes);
+    text.put(".");
+}

@@ -1,0 +1,100 @@
+// The disc check: what the finished disc will not open, found before it is
+// burned. Every item is followed as the player on the disc follows it (the
+// shared location rule, the player in the menu directory on drive D:), every
+// icon and every name on the way is looked at, and the CD root is weighed.
+// No window or file code: the glue hands in a DiscProbe for the author's disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "disc_names.h"
+#include "item_location.h"
+#include "menu_document.h"
+#include "path_rules.h"
+
+enum class PathKind : uint8_t { Missing, File, Folder };
+
+// What the check asks of the author's disk, always by full path (C:\CD\...).
+class DiscProbe {
+public:
+    virtual PathKind kind(const char* path) const = 0;
+    // Bytes of all files in the folder and below it.
+    virtual uint64_t treeBytes(const char* folder) const = 0;
+    // Only Windows can tell: LoadCursorFromFileA gives an icon for it.
+    virtual bool loadsAsIcon(const char* path) const = 0;
+
+protected:
+    ~DiscProbe() = default;
+};
+
+// 360,000 sectors of 2048 bytes: what a 700 MB CD holds.
+constexpr uint64_t CD_BYTES = 360000ull * 2048;
+
+// Any drive letter will do: the disc's is not known, its length is.
+constexpr char DISC_DRIVE[] = "D:";
+
+constexpr uint32_t NO_POSITION = UINT32_MAX;
+
+enum class DiscProblem : uint8_t {
+    TargetMissing,         // nothing where the player looks
+    LocationEmpty,
+    LocationDrive,         // C:\... : the player puts its own directory before it
+    LocationForwardSlash,  // the player takes it as part of a name
+    LocationAboveRoot,     // ..\ climbs above the disc's root
+    LocationTooLong,       // the path the player hands to the shell is longer than SHELL_PATH_MAX
+    IconMissing,           // not a file
+    IconNotAnIcon,
+    NameTooLong,           // the disc image cuts a name on the way
+    NameCharacter,         // ... replaces a character of it
+    PathTooLong,           // ... leaves the path out
+    DiscTooLarge,
+};
+
+enum class DiscSubject : uint8_t { Item, GroupIcon, MainIcon, MenuDirectory, CdRoot };
+
+// The CD root's folder, then the rest of the disc path.
+constexpr size_t RESOLVED_PATH_WIDTH = PATH_WIDTH + LAUNCH_BUFFER;
+
+struct DiscFinding {
+    DiscSubject subject;
+    DiscProblem problem;
+    uint32_t group;  // list position counted from 0; NO_POSITION for subjects without one
+    uint32_t item;   // position within the group
+    char groupName[NAME_WIDTH];
+    char itemName[NAME_WIDTH];
+    char location[PATH_WIDTH];  // as stored: item location, icon path, menu directory or CD root
+    // Where the file the disc needs lies on the author's disk: the player's
+    // full path with the disc's root put back to the CD root.
+    char resolvedPath[RESOLVED_PATH_WIDTH];
+    uint32_t nameStart;  // the name problems: the name at fault within resolvedPath
+    uint32_t nameLength;
+    // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
+    // NameTooLong: characters of the name; NameCharacter: the character.
+    uint64_t figure;
+};
+
+// Each item, group icon, the main icon, the menu directory and the CD root
+// give at most one finding each.
+constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 3;
+
+struct DiscCheck {
+    uint64_t cdRootBytes;
+    uint32_t count;
+    uint32_t unlisted;  // findings past the list's room: only for a document beyond the limits
+    DiscFinding findings[MAX_DISC_FINDINGS];
+};
+
+// About 1.3 MB: obtain it as the document's buffers are obtained, never on
+// the stack. Findings come in the order the author reads the menu: menu
+// directory, each group's icon and items, main icon, CD root.
+// False, with nothing checked, while the setup has not passed its check.
+bool checkDisc(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check);
+
+constexpr size_t DISC_LINE_WIDTH = 1536;
+
+// One line for a finding: who, what is wrong, where. No line end.
+void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]);
+
+// The number of findings and the CD root's size in MB and bytes.
+void describeDiscCheck(const DiscCheck& check, char (&line)[DISC_LINE_WIDTH]);

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "disc_check.h"
+#include "menu_builder.h"
+#include "test_document.h"
+
+namespace {
+
+// The author's disk, by full path.
+class MemoryDisk final : public DiscProbe {
+public:
+    void file(const std::string& path, bool icon = false) { entries[path] = {PathKind::File, icon}; }
+    void folder(const std::string& path) { entries[path] = {PathKind::Folder, false}; }
+
+    PathKind kind(const char* path) const override {
+        const auto found = entries.find(path);
+        return found == entries.end() ? PathKind::Missing : found->second.kind;
+    }
+    uint64_t treeBytes(const char* folder) const override {
+        EXPECT_STREQ(folder, expectedRoot.c_str());
+        return rootBytes;
+    }
+    bool loadsAsIcon(const char* path) const override {
+        const auto found = entries.find(path);
+        return found != entries.end() && found->second.icon;
+    }
+
+    std::string expectedRoot;
+    uint64_t rootBytes = 0;
+
+private:
+    struct Entry {
+        PathKind kind;
+        bool icon;
+    };
+    std::map<std::string, Entry> entries;
+};
+
+// A document whose setup passed its check, on a disk that holds the usual files.
+struct Disc {
+    TestDocument test;
+    PathCheckResults results{};
+    MemoryDisk disk;
+    std::unique_ptr<DiscCheck> check = std::make_unique<DiscCheck>();
+
+    Disc(const std::string& root, const std::string& menu) {
+        putText(test.doc.setup->cdroot, root);
+        putText(test.doc.setup->menudir, menu);
+        const auto everyFolder = [](const char*) { return true; };
+        EXPECT_EQ(checkSetupPaths(*test.doc.setup, results, everyFolder), PathCheckResult::Accepted);
+        disk.expectedRoot = test.doc.setup->cdroot;
+    }
+    uint32_t addGroup(const std::string& name, const std::string& icon = "") {
+        const uint32_t g = groupCount(test.doc);
+        putText(insertGroup(test.doc, g)->name, name);
+        putText(test.doc.setup->groupIcons[g], icon);
+        return g;
+    }
+    void addItem(uint32_t g, const std::string& name, const std::string& location) {
+        ItemRecord* record = insertItem(test.doc, g, itemCount(test.doc, g));
+        putText(record->name, name);
+        putText(record->location, location);
+    }
+    bool run() { return checkDisc(test.doc, results, disk, *check); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> all;
+        for (uint32_t i = 0; i < check->count; ++i) {
+            char line[DISC_LINE_WIDTH];
+            describeFinding(check->findings[i], line);
+            all.push_back(line);
+        }
+        return all;
+    }
+};
+
+std::string repeat(const std::string& part, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+// A location under the menu directory MENU whose path on the disc,
+// D:\MENU\ and the location, has `length` characters: ..\ steps that
+// Windows takes back lead it to F.EXE in the menu directory.
+std::string locationOfDiscPath(size_t length) {
+    const size_t beforeFile = length - std::strlen("D:\\MENU\\") - std::strlen("F.EXE");
+    const size_t steps = (beforeFile - 5) / 5;
+    std::string location = repeat("X\\..\\", steps);
+    location += std::string(beforeFile - location.size() - 4, 'Y') + "\\..\\F.EXE";
+    EXPECT_EQ(location.size() + std::strlen("D:\\MENU\\"), length);
+    return location;
+}
+
+struct ItemCase {
+    const char* what;
+    std::string location;
+    bool found;  // false: no finding
+    DiscProblem problem;
+    std::string resolvedPath;
+};
+
+// One item, under C:\CD\MENU, on a disk that holds what the clean forms reach.
+TEST(DiscCheck, EachItemLocationAsThePlayerOnTheDiscResolvesIt) {
+    const std::string name64(64, 'N');
+    const std::string a30(30, 'A'), b30(30, 'B');
+    const ItemCase cases[] = {
+        {"relative down", "SUB\\APP.EXE", false, {}, ""},
+        {"beside the player", "README.TXT", false, {}, ""},
+        {"..\\ within the disc", "..\\DOCS\\GUIDE.PDF", false, {}, ""},
+        {"leading backslash: the disc's root", "\\SETUP.EXE", false, {}, ""},
+        {"outside the CD root, present at that path under it", "\\APPS\\F.EXE", false, {}, ""},
+        {"a folder", "..\\TOOLS", false, {}, ""},
+        {"the disc's root", "..\\", false, {}, ""},
+        {".\\ and a doubled backslash, as Windows reads them", ".\\SUB\\\\APP.EXE", false, {}, ""},
+        {"longest path the menu opens: 259", locationOfDiscPath(259), false, {}, ""},
+        {"a name of 64 characters", "\\" + name64, false, {}, ""},
+        {"a path the disc's long names just hold", "\\" + a30 + "\\" + b30 + "\\" + std::string(58, 'F'), false,
+         {}, ""},
+
+        {"renamed after Browse", "SUB\\SETUP.EXE", true, DiscProblem::TargetMissing, "C:\\CD\\MENU\\SUB\\SETUP.EXE"},
+        {"outside the CD root, not under it", "\\TOOLS2\\F.EXE", true, DiscProblem::TargetMissing,
+         "C:\\CD\\TOOLS2\\F.EXE"},
+        {"a file, not a folder, on the way", "README.TXT\\X", true, DiscProblem::TargetMissing,
+         "C:\\CD\\MENU\\README.TXT\\X"},
+        {"empty", "", true, DiscProblem::LocationEmpty, "C:\\CD\\MENU"},
+        {"a drive letter, though the author's disk has the file", "C:\\CD\\SETUP.EXE", true,
+         DiscProblem::LocationDrive, "C:\\CD\\MENU\\C:\\CD\\SETUP.EXE"},
+        {"forward slashes", "SUB/APP.EXE", true, DiscProblem::LocationForwardSlash, "C:\\CD\\MENU\\SUB/APP.EXE"},
+        {"above the disc's root", "..\\..\\SETUP.EXE", true, DiscProblem::LocationAboveRoot,
+         "C:\\CD\\MENU\\..\\..\\SETUP.EXE"},
+        {"above the root on the way back down", "..\\DOCS\\..\\..\\CD\\SETUP.EXE", true,
+         DiscProblem::LocationAboveRoot, "C:\\CD\\MENU\\..\\DOCS\\..\\..\\CD\\SETUP.EXE"},
+        {"one character too long for the menu", locationOfDiscPath(260), true, DiscProblem::LocationTooLong,
+         "C:\\CD\\MENU\\" + locationOfDiscPath(260)},
+        {"a name the disc cuts", "\\" + name64 + "X", true, DiscProblem::NameTooLong, "C:\\CD\\" + name64 + "X"},
+        {"a character the disc replaces", "SUB\\A;B\\APP.EXE", true, DiscProblem::NameCharacter,
+         "C:\\CD\\MENU\\SUB\\A;B\\APP.EXE"},
+        {"a path the disc leaves out", "\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F'), true,
+         DiscProblem::PathTooLong, "C:\\CD\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F')},
+    };
+    for (const ItemCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disc disc("C:\\CD", "C:\\CD\\MENU");
+        for (const char* file : {"MENU\\README.TXT", "MENU\\SUB\\APP.EXE", "DOCS\\GUIDE.PDF", "SETUP.EXE",
+                                 "APPS\\F.EXE", "MENU\\F.EXE", "MENU\\SUB\\A;B\\APP.EXE"})
+            disc.disk.file(std::string("C:\\CD\\") + file);
+        disc.disk.folder("C:\\CD\\TOOLS");
+        disc.disk.folder("C:\\CD");
+        disc.disk.file("C:\\CD\\" + name64);
+        disc.disk.file("C:\\CD\\" + name64 + "X");
+        disc.disk.file("C:\\CD\\" + a30 + "\\" + b30 + "\\" + std::string(58, 'F'));
+        disc.disk.file("C:\\CD\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F'));
+        const uint32_t g = disc.addGroup("Tools");
+        disc.addItem(g, "Setup", c.location);
+
+        ASSERT_TRUE(disc.run());
+        if (!c.found) {
+            EXPECT_EQ(disc.check->count, 0u) << (disc.lines().empty() ? "" : disc.lines()[0]);
+            continue;
+        }
+        ASSERT_EQ(disc.check->count, 1u);
+        const DiscFinding& finding = disc.check->findings[0];
+        EXPECT_EQ(finding.problem, c.problem) << disc.lines()[0];
+        EXPECT_EQ(finding.subject, DiscSubject::Item);
+        EXPECT_EQ(finding.group, 0u);
+        EXPECT_EQ(finding.item, 0u);
+        EXPECT_STREQ(finding.groupName, "Tools");
+        EXPECT_STREQ(finding.itemName, "Setup");
+        EXPECT_EQ(finding.location, c.location);
+        EXPECT_EQ(finding.resolvedPath, c.resolvedPath);
+    }
+}
+
+// The figures and names that the findings carry, and the lines they make.
+TEST(DiscCheck, LinesNameWhoWhatAndWhere) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    disc.disk.file("C:\\CD\\MENU\\SUB\\A;B\\APP.EXE");
+    disc.disk.file("C:\\ART\\PLAIN.TXT");
+    disc.disk.file("C:\\ART\\MAIN.ICO", true);
+    disc.disk.file("C:\\CD\\" + std::string(70, 'L') + ".EXE");
+    disc.disk.rootBytes = CD_BYTES + 1;
+    disc.addGroup("Games");
+    const uint32_t tools = disc.addGroup("Tools", "C:\\ART\\PLAIN.TXT");
+    disc.addItem(tools, "Readme", "README.TXT");
+    disc.addItem(tools, "Setup", "SUB\\A;B\\APP.EXE");
+    disc.addItem(tools, "Long", "\\" + std::string(70, 'L') + ".EXE");
+    disc.addItem(tools, "Far", locationOfDiscPath(263));
+    disc.addItem(tools, "Empty", "");
+    const uint32_t music = disc.addGroup("Music", "C:\\ART\\GONE.ICO");
+    putText(disc.test.doc.mainIconPath, "C:\\ART\\MAIN.ICO");
+    (void)music;
+
+    ASSERT_TRUE(disc.run());
+    const std::vector<std::string> expected = {
+        "Group 2 \"Tools\", its icon: not an icon file: C:\\ART\\PLAIN.TXT",
+        "Group 2 \"Tools\", item 1 \"Readme\": not on the disc: C:\\CD\\MENU\\README.TXT (location \"README.TXT\")",
+        "Group 2 \"Tools\", item 2 \"Setup\": the disc changes the name \"A;B\" (it holds ;): "
+        "C:\\CD\\MENU\\SUB\\A;B\\APP.EXE (location \"SUB\\A;B\\APP.EXE\")",
+        "Group 2 \"Tools\", item 3 \"Long\": the disc cuts the name \"" + std::string(70, 'L') +
+            ".EXE\" (74 characters, at most 64): C:\\CD\\" + std::string(70, 'L') + ".EXE (location \"\\" +
+            std::string(70, 'L') + ".EXE\")",
+        "Group 2 \"Tools\", item 4 \"Far\": the menu cannot open a path of 263 characters on the disc, at most 259: "
+        "C:\\CD\\MENU\\" + locationOfDiscPath(263) + " (location \"" + locationOfDiscPath(263) + "\")",
+        "Group 2 \"Tools\", item 5 \"Empty\": no location",
+        "Group 3 \"Music\", its icon: icon file not found: C:\\ART\\GONE.ICO",
+        "CD root: 703.1 MB (737,280,001 bytes), more than a 700 MB CD holds (737,280,000 bytes)",
+    };
+    EXPECT_EQ(disc.lines(), expected);
+    EXPECT_EQ(disc.check->findings[3].figure, 74u);
+    EXPECT_EQ(disc.check->findings[4].figure, 263u);
+    EXPECT_EQ(disc.check->findings[7].figure, CD_BYTES + 1);
+
+    char summary[DISC_LINE_WIDTH];
+    describeDiscCheck(*disc.check, summary);
+    EXPECT_STREQ(summary, "8 problems found. The CD root holds 703.1 MB (737,280,001 bytes).");
+}
+
+TEST(DiscCheck, TheCdRootIsWeighedAgainstA700MbCd) {
+    struct Case {
+        uint64_t bytes;
+        bool tooLarge;
+        const char* summary;
+    } cases[] = {
+        {0, false, "No problems found. The CD root holds 0.0 MB (0 bytes)."},
+        {52428, false, "No problems found. The CD root holds 0.0 MB (52,428 bytes)."},
+        {52429, false, "No problems found. The CD root holds 0.1 MB (52,429 bytes)."},
+        {1048575, false, "No problems found. The CD root holds 1.0 MB (1,048,575 bytes)."},
+        {CD_BYTES, false, "No problems found. The CD root holds 703.1 MB (737,280,000 bytes)."},
+        {CD_BYTES + 1, true, "1 problem found. The CD root holds 703.1 MB (737,280,001 bytes)."},
+        {5ull << 40, true, "1 problem found. The CD root holds 5,242,880.0 MB (5,497,558,138,880 bytes)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Disc disc("E:\\", "E:\\");
+        disc.disk.rootBytes = c.bytes;
+        ASSERT_TRUE(disc.run());
+        EXPECT_EQ(disc.check->cdRootBytes, c.bytes);
+        ASSERT_EQ(disc.check->count, c.tooLarge ? 1u : 0u);
+        if (c.tooLarge) {
+            EXPECT_EQ(disc.check->findings[0].subject, DiscSubject::CdRoot);
+            EXPECT_EQ(disc.check->findings[0].problem, DiscProblem::DiscTooLarge);
+        }
+        char summary[DISC_LINE_WIDTH];
+        describeDiscCheck(*disc.check, summary);
+        EXPECT_STREQ(summary, c.summary);
+    }
+}
+
+// With the menu directory as the CD root, a location is a path from the disc's root.
+TEST(DiscCheck, AMenuDirectoryThatIsTheCdRoot) {
+    for (const char* root : {"C:\\CD", "E:\\"}) {
+        SCOPED_TRACE(root);
+        Disc disc(root, root);
+        const std::string below = std::string(root) + (root[std::strlen(root) - 1] == '\\' ? "" : "\\");
+        disc.disk.file(below + "DOCS\\GUIDE.PDF");
+        disc.disk.file(below + "APP.EXE");
+        const uint32_t g = disc.addGroup("Docs");
+        disc.addItem(g, "Guide", "DOCS\\GUIDE.PDF");
+        disc.addItem(g, "App", "\\APP.EXE");
+        disc.addItem(g, "Up", "..\\APP.EXE");
+        disc.addItem(g, "Gone", "GONE.EXE");
+        // 255 characters: the longest location; D:\ before it makes 258.
+        disc.addItem(g, "Longest", repeat("X\\..\\", 48) + "YYYY\\..\\APP.EXE");
+
+        ASSERT_TRUE(disc.run());
+        ASSERT_EQ(disc.check->count, 2u) << disc.lines()[0];
+        EXPECT_EQ(disc.check->findings[0].problem, DiscProblem::LocationAboveRoot);
+        EXPECT_EQ(disc.check->findings[0].item, 2u);
+        EXPECT_EQ(disc.check->findings[1].problem, DiscProblem::TargetMissing);
+        EXPECT_EQ(disc.check->findings[1].resolvedPath, below + "GONE.EXE");
+    }
+}
+
+// A menu directory whose name the disc changes is named once, not again in
+// every item beside the player.
+TEST(DiscCheck, TheMenuDirectoryIsCheckedOnceAndFirst) {
+    Disc disc("C:\\CD", "C:\\CD\\START;1\\MENU");
+    disc.disk.file("C:\\CD\\START;1\\MENU\\README.TXT");
+    disc.disk.file("C:\\CD\\START;1\\A;B.TXT");
+    const uint32_t g = disc.addGroup("Docs");
+    disc.addItem(g, "Readme", "README.TXT");
+    disc.addItem(g, "Other", "..\\A;B.TXT");
+
+    ASSERT_TRUE(disc.run());
+    ASSERT_EQ(disc.check->count, 2u);
+    const DiscFinding& menu = disc.check->findings[0];
+    EXPECT_EQ(menu.subject, DiscSubject::MenuDirectory);
+    EXPECT_EQ(menu.problem, DiscProblem::NameCharacter);
+    EXPECT_STREQ(menu.location, "C:\\CD\\START;1\\MENU");
+    EXPECT_EQ(std::string(menu.resolvedPath + menu.nameStart, menu.nameLength), "START;1");
+    const DiscFinding& other = disc.check->findings[1];
+    EXPECT_EQ(other.item, 1u);
+    EXPECT_EQ(std::string(other.resolvedPath + other.nameStart, other.nameLength), "A;B.TXT");
+
+    // Deep enough that the disc leaves out the player's files, not the folder itself.
+    const std::string deep = "C:\\CD\\" + std::string(60, 'M') + "\\" + std::string(50, 'N');
+    Disc deepMenu("C:\\CD", deep);
+    ASSERT_TRUE(deepMenu.run());
+    ASSERT_EQ(deepMenu.check->count, 1u);
+    const DiscFinding& finding = deepMenu.check->findings[0];
+    EXPECT_EQ(finding.problem, DiscProblem::PathTooLong);
+    EXPECT_EQ(std::string(finding.resolvedPath), deep);
+    EXPECT_EQ(std::string(finding.resolvedPath + finding.nameStart, finding.nameLength), std::string(50, 'N'));
+}
+
+TEST(DiscCheck, IconsMustBeFilesThatLoadAsIcons) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    disc.disk.file("C:\\ART\\GOOD.ICO", true);
+    disc.disk.file("C:\\ART\\TEXT.ICO");
+    disc.disk.folder("C:\\ART");
+    disc.addGroup("No icon");
+    disc.addGroup("Good", "C:\\ART\\GOOD.ICO");
+    disc.addGroup("Not an icon", "C:\\ART\\TEXT.ICO");
+    disc.addGroup("Gone", "C:\\ART\\GONE.ICO");
+    disc.addGroup("A folder", "C:\\ART");
+    putText(disc.test.doc.mainIconPath, "C:\\ART\\TEXT.ICO");
+
+    ASSERT_TRUE(disc.run());
+    ASSERT_EQ(disc.check->count, 4u);
+    const struct {
+        DiscSubject subject;
+        uint32_t group;
+        DiscProblem problem;
+        const char* path;
+    } expected[] = {
+        {DiscSubject::GroupIcon, 2, DiscProblem::IconNotAnIcon, "C:\\ART\\TEXT.ICO"},
+        {DiscSubject::GroupIcon, 3, DiscProblem::IconMissing, "C:\\ART\\GONE.ICO"},
+        {DiscSubject::GroupIcon, 4, DiscProblem::IconMissing, "C:\\ART"},
+        {DiscSubject::MainIcon, NO_POSITION, DiscProblem::IconNotAnIcon, "C:\\ART\\TEXT.ICO"},
+    };
+    for (uint32_t i = 0; i < 4; ++i) {
+        const DiscFinding& finding = disc.check->findings[i];
+        EXPECT_EQ(finding.subject, expected[i].subject) << i;
+        EXPECT_EQ(finding.group, expected[i].group) << i;
+        EXPECT_EQ(finding.problem, expected[i].problem) << i;
+        EXPECT_STREQ(finding.location, expected[i].path) << i;
+        EXPECT_STREQ(finding.resolvedPath, expected[i].path) << i;
+    }
+    EXPECT_EQ(disc.lines()[3], "Main icon: not an icon file: C:\\ART\\TEXT.ICO");
+}
+
+TEST(DiscCheck, NothingIsCheckedBeforeSetup) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    disc.addItem(disc.addGroup("Tools"), "Gone", "GONE.EXE");
+    std::memset(disc.check.get(), 0x5A, sizeof(DiscCheck));
+    PathCheckResults stale = disc.results;
+    stale.relativeMenuLength = 0;  // results of another menu directory
+    EXPECT_FALSE(checkDisc(disc.test.doc, stale, disc.disk, *disc.check));
+    EXPECT_EQ(disc.check->count, 0u);
+    EXPECT_EQ(disc.check->unlisted, 0u);
+
+    TestDocument fresh;
+    EXPECT_FALSE(checkDisc(fresh.doc, PathCheckResults{}, disc.disk, *disc.check));
+    EXPECT_EQ(disc.check->count, 0u);
+}
+
+// The largest menu, with everything wrong, fits the list: one finding for
+// each item, group icon, the main icon, the menu directory and the CD root.
+TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
+    Disc disc("C:\\CD", "C:\\CD\\ME;NU");
+    disc.disk.rootBytes = CD_BYTES * 2;
+    for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+        disc.addGroup("G" + std::to_string(g), "C:\\ART\\" + std::to_string(g) + ".ICO");
+        for (uint32_t i = 0; i < (g < 10 ? 11u : 10u); ++i)
+            disc.addItem(g, "I" + std::to_string(i), "GONE" + std::to_string(i) + ".EXE");
+    }
+    ASSERT_EQ(totalItems(disc.test.doc), MAX_ITEMS);
+    putText(disc.test.doc.mainIconPath, "C:\\ART\\MAIN.ICO");
+
+    ASSERT_TRUE(disc.run());
+    EXPECT_EQ(disc.check->count, MAX_DISC_FINDINGS);
+    EXPECT_EQ(disc.check->unlisted, 0u);
+    const DiscFinding& last = disc.check->findings[MAX_DISC_FINDINGS - 1];
+    EXPECT_EQ(last.subject, DiscSubject::CdRoot);
+    const DiscFinding& lastItem = disc.check->findings[MAX_DISC_FINDINGS - 3];
+    EXPECT_EQ(lastItem.subject, DiscSubject::Item);
+    EXPECT_EQ(lastItem.group, MAX_GROUPS - 1);
+    EXPECT_EQ(lastItem.item, 9u);
+    EXPECT_STREQ(lastItem.itemName, ("I" + std::to_string(lastItem.item)).c_str());
+}
+
+// Fields loaded from a file may lack their terminator; the check reads no
+// further than their width.
+TEST(DiscCheck, FieldsWithoutTerminatorStayWithinTheirWidth) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    const uint32_t g = disc.addGroup("Tools");
+    disc.addItem(g, "Item", "");
+    disc.addItem(g, "Next", "");
+    ItemRecord* record = item(disc.test.doc, g, 0);
+    std::memset(record->name, 'N', NAME_WIDTH);
+    std::memset(record->location, 'L', LOCATION_WIDTH);
+    std::memset(group(disc.test.doc, g)->name, 'G', NAME_WIDTH);
+
+    ASSERT_TRUE(disc.run());
+    ASSERT_EQ(disc.check->count, 2u);
+    const DiscFinding& finding = disc.check->findings[0];
+    EXPECT_EQ(std::string(finding.itemName), std::string(NAME_WIDTH - 1, 'N'));
+    EXPECT_EQ(std::string(finding.groupName), std::string(NAME_WIDTH - 1, 'G'));
+    EXPECT_EQ(std::string(finding.location), std::string(LOCATION_WIDTH - 1, 'L'));
+    EXPECT_EQ(finding.problem, DiscProblem::LocationTooLong);
+    EXPECT_EQ(disc.check->findings[1].problem, DiscProblem::LocationEmpty);
+}
+
+}  // namespace
