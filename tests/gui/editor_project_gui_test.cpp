@@ -262,6 +262,50 @@ TEST(ProjectFile, AStartUpOpenThatFailsSaysSoAndLeavesAFreshDocument) {
     }
 }
 
+// The profile reader cuts a value to the width it is given. A value longer
+// than a path whose first 259 characters name another file must not open that
+// file: such a data file fails the open, such icons are dropped. A value of
+// exactly 259 characters is whole and stays.
+TEST(ProjectFile, ValuesLongerThanAPathAreNeitherCutNorUsed) {
+    ProjectTree tree;
+    // Files of a 7-character name in this folder have paths of 259 characters.
+    const std::string deep = "M:\\CUT\\" + std::string(244, 'D');
+    makeFolders({"M:\\CUT", deep.c_str()});
+    const std::string otherData = deep + "\\CUT.DAT", otherIcon = deep + "\\RED.ICO", wholeIcon = deep + "\\BLU.ICO";
+    ASSERT_EQ(otherData.size(), 259u);
+    ASSERT_TRUE(write(otherData, buildMenuFile(menuWithGroups(1))));
+    for (const auto& [path, colour] : {std::pair{otherIcon, 9}, std::pair{wholeIcon, 12}}) {
+        const auto icon = gui::solidIcon(colour);
+        ASSERT_TRUE(gui::writeFile(path, icon.data(), icon.size())) << path;
+    }
+    const std::string beyond = "\\MORE.XXX";  // 268 characters in all
+    const std::string setup = "cdroot=M:\\PRJ\\CDIMAGE\r\nmenudir=M:\\PRJ\\CDIMAGE\\MENU\r\noptions=5\r\n";
+    const std::string cutData = "M:\\CUT\\DATA.TL2";
+    write(cutData, "[MAIN]\r\ndatfile=" + otherData + beyond + "\r\n" + setup);
+    write(tree.project, "[MAIN]\r\ndatfile=" + tree.data + "\r\nappicon=" + otherIcon + beyond + "\r\n" + setup +
+                            "[ICONS]\r\ngrp01=" + otherIcon + beyond + "\r\ngrp03=" + wholeIcon + "\r\n");
+
+    Editor e(tree.commandLine());
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_FALSE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == RGB(255, 0, 0); }, 3000))
+        << "the icon a cut main icon names is shown";
+    // Save writes what the open kept: no cut path comes back.
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    const std::string saved =
+        projectText(tree.data, "M:\\PRJ\\CDIMAGE", "M:\\PRJ\\CDIMAGE\\MENU", "", 5, {"", "", wholeIcon});
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.project) == saved; }, 10000))
+        << gui::readFile(tree.project);
+
+    // A cut data file: the open fails and the open document stays.
+    e.openProject(cutData);
+    EXPECT_EQ(e.answerBox(nullptr, IDOK), OPEN_FAILED);
+    e.settle();
+    EXPECT_EQ(e.groups(), (std::vector<std::string>{"Games", "Office", "Tools"}));
+    EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), "Demo Disc");
+    e.closeUnasked();
+}
+
 // Holds a file open without sharing, as another program might.
 struct Lock {
     HANDLE file;
