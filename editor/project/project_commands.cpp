@@ -201,12 +201,10 @@ void openProject() {
     doc.extensionOffset = dialog.nFileExtension;
 }
 
-void openProjectFile(const char* name) {
-    // A relative name means the folder the editor was started in, not the
-    // Windows folder where the profile functions would look for it.
-    char project[MAX_PATH];
-    const DWORD length = GetFullPathNameA(name, MAX_PATH, project, nullptr);
-    if (length == 0 || length >= MAX_PATH) {
+void openProjectFile(const char* project) {
+    // Empty when the name could not be made whole; a relative one would be
+    // looked for in the Windows folder by the profile functions.
+    if (project[0] == '\0') {
         errorBox(MESSAGE_OPEN_FAILED);
         return;
     }

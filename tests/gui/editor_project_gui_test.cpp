@@ -114,6 +114,8 @@ struct ProjectTree {
 
 struct Editor : EditorSession {
     explicit Editor(const std::string& arguments = "") : EditorSession("project", arguments) {}
+    Editor(const WorkingFolder& folder, const std::string& arguments, const std::string& exe)
+        : EditorSession(folder, arguments, exe) {}
 
     std::vector<std::string> groups() { return gui::listEntries(window, IDC_GROUPS); }
     bool showsGroups(const std::vector<std::string>& names) {
@@ -304,6 +306,38 @@ TEST(ProjectFile, ValuesLongerThanAPathAreNeitherCutNorUsed) {
     EXPECT_EQ(e.groups(), (std::vector<std::string>{"Games", "Office", "Tools"}));
     EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), "Demo Disc");
     e.closeUnasked();
+}
+
+// The editor makes its own folder current as its window opens: a relative
+// name on the command line still means the folder it was started in.
+TEST(ProjectFile, ARelativeNameOnTheCommandLineIsTakenFromTheFolderTheEditorStartedIn) {
+    ProjectTree tree;
+    makeFolders({"M:\\REL", "M:\\REL\\EDITOR", "M:\\REL\\WORK"});
+    const std::string exe = "M:\\REL\\EDITOR\\MENUEDIT.EXE";
+    ASSERT_TRUE(gui::copyFile(editorExe(), exe));
+    const std::string paths[] = {"M:\\REL\\EDITOR\\Rel", "M:\\REL\\WORK\\Rel"};
+    const Bytes besideData = buildMenuFile(menuWithGroups(1));
+    write(paths[0] + ".DAT", besideData);
+    write(paths[1] + ".DAT", tree.dataBytes);
+    for (const std::string& path : paths)
+        write(path + ".TL2", projectText(path + ".DAT", "M:\\PRJ\\CDIMAGE", "M:\\PRJ\\CDIMAGE\\MENU", "", 1, {}));
+
+    for (const char* name : {"Rel.TL2", "\"Rel.TL2\""}) {
+        SCOPED_TRACE(name);
+        Editor e(Editor::WorkingFolder{"M:\\REL\\WORK"}, name, exe);
+        ASSERT_NE(e.window, nullptr);
+        EXPECT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+        // The name kept is the whole one: Save writes there.
+        SetDlgItemTextA(e.window, IDC_TITLE, "Saved here");
+        SendDlgItemMessageA(e.window, IDC_TITLE, EM_SETMODIFY, TRUE, 0);
+        PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_TRUE(gui::waitUntil(
+            [&] { return gui::readFile(paths[1] + ".DAT").substr(0, 10) == std::string("Saved here"); }, 10000));
+        EXPECT_TRUE(gui::readFile(paths[0] + ".DAT") == text(besideData));
+        e.settle();
+        e.closeUnasked();
+        write(paths[1] + ".DAT", tree.dataBytes);
+    }
 }
 
 // Holds a file open without sharing, as another program might.
