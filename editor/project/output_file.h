@@ -21,6 +21,8 @@ public:
         if (!WriteFile(handle, bytes, size, &written, nullptr)) return 0;
         return written;
     }
+    // False when the bytes written could not be put on the disk.
+    bool flush() { return FlushFileBuffers(handle) != 0; }
     // False when the last buffered bytes could not be put down.
     bool close() {
         if (handle == INVALID_HANDLE_VALUE) return true;

@@ -468,9 +468,10 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     windows4.replace(peOffset(carried) + 72, 4, std::string("\x04\0\0\0", 4));
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.EXE") == windows4) << "only the version differs";
 
-    // The menu directory gone: an error, and nothing lands elsewhere.
+    // The menu directory gone: an error naming the player that could not be
+    // written there, and nothing lands elsewhere.
     ASSERT_TRUE(MoveFileA(tree.menu.c_str(), (tree.root + "\\MENU\\GONE").c_str()));
-    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_FAILED);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + tree.menu + "\\MENU.EXE");
     EXPECT_EQ(gui::filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
     EXPECT_TRUE(gui::filesIn(tree.root + "\\MENU").empty());
 }
@@ -490,6 +491,58 @@ TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
         PostMessageA(folder, WM_CLOSE, 0, 0);
         EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(folder); }, 10000));
     }
+}
+
+// No temporary file of a build stays in either folder, whatever its outcome.
+void expectNoTemporaries(const BuildTree& tree) {
+    EXPECT_TRUE(gui::filesIn(tree.root, "~MB*").empty()) << "in the CD root";
+    EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty()) << "in the menu directory";
+}
+
+// A read-only output is the author's: the build stops and names it, and no
+// output is replaced, so the player never meets data of another build. A
+// read-only icon file is named among the icons that could not be copied.
+TEST(BuildMenu, AReadOnlyOutputStopsTheBuildAndEveryOutputStaysAsItWas) {
+    BuildTree tree;
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    expectNoTemporaries(tree);
+
+    const std::string autorun = tree.root + "\\AUTORUN.INF", player = tree.menu + "\\MENU.EXE",
+                      data = tree.menu + "\\MENU.DAT", icon = tree.menu + "\\ICON01.ICO";
+    const std::string outputs[] = {autorun, tree.menu + "\\ICON00.ICO", icon, tree.menu + "\\ICON03.ICO", player, data};
+    for (const std::string& readOnly : {autorun, player, data}) {
+        SCOPED_TRACE(readOnly);
+        for (const std::string& output : outputs) write(output, "before " + output);
+        SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + readOnly);
+        SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& output : outputs)
+            EXPECT_TRUE(gui::readFile(output) == "before " + output) << output << " was replaced";
+        expectNoTemporaries(tree);
+    }
+
+    write(icon, "kept");
+    SetFileAttributesA(icon.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    const std::string warning = e.answerBox(nullptr, IDOK);
+    EXPECT_NE(warning.find("ICON01.ICO from " + tree.groupIcons[0]), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("ICON03.ICO"), std::string::npos) << warning;
+    SetFileAttributesA(icon.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(gui::readFile(icon) == "kept");
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\ICON03.ICO") == gui::readFile(tree.groupIcons[2]));
+    EXPECT_TRUE(gui::readFile(data) == text(tree.dataBytes));
+    EXPECT_EQ(gui::readFile(autorun), "[autorun]\r\nOPEN=MENU\\START\\MENU.EXE\r\nICON=MENU\\START\\ICON00.ICO");
+    expectNoTemporaries(tree);
+
+    // A folder where an output belongs is no file to replace either.
+    DeleteFileA(data.c_str());
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + data);
+    RemoveDirectoryA(data.c_str());
+    expectNoTemporaries(tree);
 }
 
 TEST(BuildMenu, MenuDataEqualsTheProjectsDataFileForTheSameTitle) {
