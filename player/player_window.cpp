@@ -85,7 +85,9 @@ void launchItem() {
     if (!resolveLocation(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath) ||
         !splitPath(fullPath, workingDirectory, sizeof workingDirectory, file, sizeof file))
         return;
-    ShellExecuteA(player.mainWindow, nullptr, file, nullptr, workingDirectory, SW_SHOWNORMAL);
+    // The whole path: given the bare name, the shell searches other folders
+    // when the item's own is missing, and opens a file of that name there.
+    ShellExecuteA(player.mainWindow, nullptr, fullPath, nullptr, workingDirectory, SW_SHOWNORMAL);
 }
 
 void showStartupState() {

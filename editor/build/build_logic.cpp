@@ -104,6 +104,38 @@ bool iconCopies(const MenuDocument& doc, IconCopies& copies) {
     return true;
 }
 
+void temporaryName(uint32_t number, char (&name)[TEMPORARY_NAME_WIDTH]) {
+    constexpr char HEX[] = "0123456789ABCDEF";
+    std::memcpy(name, TEMPORARY_PREFIX, sizeof TEMPORARY_PREFIX - 1);
+    for (size_t i = 0; i < 5; ++i) name[sizeof TEMPORARY_PREFIX - 1 + i] = HEX[number >> (4 * (4 - i)) & 0xF];
+    name[TEMPORARY_NAME_WIDTH - 1] = '\0';
+}
+
+bool outputPath(const char* folder, const char* name, char (&path)[OUTPUT_PATH_WIDTH]) {
+    const void* end = std::memchr(folder, '\0', PATH_WIDTH);
+    if (end == nullptr || end == folder) return false;
+    const size_t folderLength = static_cast<size_t>(static_cast<const char*>(end) - folder);
+    const size_t nameLength = std::strlen(name);
+    const bool slash = folder[folderLength - 1] != '\\';
+    if (folderLength + (slash ? 1 : 0) + nameLength >= OUTPUT_PATH_WIDTH) return false;
+    Text out{path};
+    out.put(folder, folderLength);
+    if (slash) out.put("\\");
+    out.put(name, nameLength + 1);
+    return true;
+}
+
+void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH]) {
+    Text out{text};
+    out.put(MESSAGE_BUILD_FAILED);
+    if (outputPath != nullptr && outputPath[0] != '\0') {
+        const void* end = std::memchr(outputPath, '\0', OUTPUT_PATH_WIDTH);
+        out.put("\n\n");
+        out.put(outputPath, end ? static_cast<size_t>(static_cast<const char*>(end) - outputPath) : OUTPUT_PATH_WIDTH - 1);
+    }
+    *out.at = '\0';
+}
+
 bool iconCopyWarning(const IconCopies& copies, char (&text)[ICON_WARNING_WIDTH]) {
     Text out{text};
     bool any = false;

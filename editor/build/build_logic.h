@@ -66,6 +66,29 @@ struct IconCopies {
 // False when a path has no terminator within its buffer.
 bool iconCopies(const MenuDocument& doc, IconCopies& copies);
 
+// Replacing the outputs
+
+// Each output is written under a temporary name in its target's folder and
+// renamed over the target only once every output is written, so that a build
+// that fails or is cut short leaves no output half written and no player
+// beside data of another build.
+constexpr char TEMPORARY_PREFIX[] = "~MB";
+// The prefix and five hex digits: no longer than the shortest output name, so
+// a folder that takes an output takes its temporary file too.
+constexpr size_t TEMPORARY_NAME_WIDTH = 9;
+static_assert(TEMPORARY_NAME_WIDTH - 1 <= sizeof PLAYER_FILE - 1 && sizeof PLAYER_FILE == sizeof MENU_DATA_FILE);
+
+// Names for numbers 0 to 0xFFFFF differ; beyond, they repeat.
+void temporaryName(uint32_t number, char (&name)[TEMPORARY_NAME_WIDTH]);
+
+// The longest output name is AUTORUN.INF.
+constexpr size_t OUTPUT_PATH_WIDTH = PATH_WIDTH + 1 + sizeof AUTORUN_FILE - 1;
+static_assert(ICON_NAME_WIDTH <= sizeof AUTORUN_FILE);
+
+// A folder as Setup stores it (only a drive root ends in a backslash), then
+// the name. False for an empty folder or one without terminator in a path's width.
+bool outputPath(const char* folder, const char* name, char (&path)[OUTPUT_PATH_WIDTH]);
+
 // Messages
 
 constexpr char MESSAGE_ICONS_NOT_COPIED[] =
@@ -81,5 +104,10 @@ constexpr char MESSAGE_BUILD_NEEDS_SETUP[] =
     "You need to run Setup from the Edit Menu (Ctrl+Q) before you can try Build.";
 constexpr char MESSAGE_BUILD_FAILED[] =
     "Something went wrong during 'build'. Check your setup options and try again.";
+constexpr size_t BUILD_FAILED_WIDTH = sizeof MESSAGE_BUILD_FAILED + 2 + OUTPUT_PATH_WIDTH;
+
+// The build error, then the output that could not be written on a line of its
+// own; the message alone without one (null or empty).
+void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH]);
 constexpr char MESSAGE_BUILD_DONE[] = "You've just successfully created the best menu ever. Man, you're GOOD!";
 constexpr char CAPTION_BUILD_DONE[] = "Warning, subliminal message";

@@ -7,21 +7,28 @@
 
 namespace {
 
-// The name stays in this buffer until the posted message has opened it.
 char commandLine[PATH_WIDTH + 1];
+// The name stays in this buffer until the posted message has opened it.
+char commandLineProject[MAX_PATH];
 
 int windowMain(HINSTANCE instance, const char* line) {
+    // A relative name means the folder the editor was started in: it is made
+    // whole before the main window makes the editor's own folder current.
+    // A name that cannot be made whole is left empty, and fails to open.
+    lstrcpynA(commandLine, line, sizeof commandLine);
+    if (const char* name = commandLineFileName(commandLine)) {
+        const DWORD length = GetFullPathNameA(name, MAX_PATH, commandLineProject, nullptr);
+        if (length == 0 || length >= MAX_PATH) commandLineProject[0] = '\0';
+        editor.commandLineProject = commandLineProject;
+    }
+
     HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainWindowProc, 0);
     editor.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
 
     // The project named on the command line opens once the window is up.
-    lstrcpynA(commandLine, line, sizeof commandLine);
-    if (const char* name = commandLineFileName(commandLine)) {
-        editor.commandLineProject = name;
-        PostMessageA(window, WM_OPEN_COMMANDLINE_FILE, 0, 0);
-    }
+    if (editor.commandLineProject != nullptr) PostMessageA(window, WM_OPEN_COMMANDLINE_FILE, 0, 0);
 
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

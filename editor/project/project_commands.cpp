@@ -41,6 +41,16 @@ void readKey(const char* key, char (&value)[PATH_WIDTH], const char* project) {
     GetPrivateProfileStringA(SECTION_MAIN, key, MISSING_VALUE, value, PATH_WIDTH, project);
 }
 
+// A file named by the project; false, with the field empty, for a missing
+// key and for a value longer than a path, which would name another file cut.
+bool readFileKey(const char* section, const char* key, char (&field)[PATH_WIDTH], const char* project) {
+    char value[PROFILE_PATH_WIDTH];
+    const DWORD copied = GetPrivateProfileStringA(section, key, MISSING_VALUE, value, sizeof value, project);
+    if (takeProfilePath(value, copied, field) && !isMissingValue(field)) return true;
+    std::memset(field, 0, PATH_WIDTH);
+    return false;
+}
+
 // Only a file that loads as an icon stays named.
 bool loadsAsIcon(const char* path) {
     HCURSOR icon = LoadCursorFromFileA(path);
@@ -54,9 +64,8 @@ void readGroupIcons(const char* project, uint32_t groups) {
     for (uint32_t g = 0; g < groups; ++g) {
         char key[GROUP_KEY_WIDTH];
         groupIconKey(g + 1, key);
-        char* slot = groupIcon(doc, g);
-        GetPrivateProfileStringA(SECTION_ICONS, key, MISSING_VALUE, slot, PATH_WIDTH, project);
-        if (isMissingValue(slot) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
+        char (&slot)[PATH_WIDTH] = doc.setup->groupIcons[g];
+        if (!readFileKey(SECTION_ICONS, key, slot, project) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
     }
 }
 
@@ -74,8 +83,7 @@ LoadResult readProject(const char* project, WinFiles& data, bool fresh) {
     if (fresh && !newDocument()) return LoadResult::NoMemory;
     MenuDocument& doc = editor.document;
     SetupRecord& setup = *doc.setup;
-    readKey(KEY_APPICON, doc.mainIconPath, project);
-    if (isMissingValue(doc.mainIconPath) || !loadsAsIcon(doc.mainIconPath))
+    if (!readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project) || !loadsAsIcon(doc.mainIconPath))
         std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
     readKey(KEY_CDROOT, setup.cdroot, project);
     if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
@@ -101,9 +109,9 @@ LoadResult loadProject(const char* project, bool fresh) {
         MessageBoxA(editor.window, told, "Warning", MB_OK | MB_ICONINFORMATION);
 
     char dataName[PATH_WIDTH];
-    readKey(KEY_DATFILE, dataName, project);
     WinFiles data;
-    if (isMissingValue(dataName) || !data.open(dataName)) return LoadResult::Unreadable;
+    if (!readFileKey(SECTION_MAIN, KEY_DATFILE, dataName, project) || !data.open(dataName))
+        return LoadResult::Unreadable;
     const LoadResult read = readProject(project, data, fresh);
     data.close();
     if (read != LoadResult::Loaded) return read;
@@ -205,12 +213,10 @@ void openProject() {
     doc.extensionOffset = dialog.nFileExtension;
 }
 
-void openProjectFile(const char* name) {
-    // A relative name means the folder the editor was started in, not the
-    // Windows folder where the profile functions would look for it.
-    char project[MAX_PATH];
-    const DWORD length = GetFullPathNameA(name, MAX_PATH, project, nullptr);
-    if (length == 0 || length >= MAX_PATH) {
+void openProjectFile(const char* project) {
+    // Empty when the name could not be made whole; a relative one would be
+    // looked for in the Windows folder by the profile functions.
+    if (project[0] == '\0') {
         errorBox(MESSAGE_OPEN_FAILED);
         return;
     }

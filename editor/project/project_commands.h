@@ -14,5 +14,5 @@ SaveResult saveProject();
 
 // After the unsaved-changes question.
 void openProject();
-// At start-up, with the name as the command line gave it.
-void openProjectFile(const char* name);
+// At start-up, with the name from the command line made whole (empty when it could not be).
+void openProjectFile(const char* project);

@@ -163,6 +163,14 @@ MenuDataResult prepareMenuData(MenuDocument& doc, const char* titleText, MenuDat
     return MenuDataResult::Ok;
 }
 
+bool takeProfilePath(const char (&value)[PROFILE_PATH_WIDTH], uint32_t copied, char (&field)[PATH_WIDTH]) {
+    // The count alone could disagree with the text; the terminator decides too.
+    std::memset(field, 0, PATH_WIDTH);
+    if (copied >= PATH_WIDTH || boundedLength(value, PATH_WIDTH) != copied) return false;
+    std::memcpy(field, value, copied);
+    return true;
+}
+
 void settleLoadedDocument(MenuDocument& doc) {
     clearSurplusCounts(doc);
     const uint32_t groups = groupCount(doc);

@@ -132,6 +132,16 @@ constexpr char MISSING_VALUE[] = "*";
 
 inline bool isMissingValue(const char* value) { return value[0] == '*'; }
 
+// The profile reader cuts a value to its buffer and says only how many
+// characters it copied. Read into this wider buffer, a value it may have cut
+// is told apart from one that fills a path field.
+constexpr size_t PROFILE_PATH_WIDTH = PATH_WIDTH + 2;
+
+// A path value as the reader gave it (`copied` characters) into its field.
+// False, with the field cleared, for a value too long for the field: a path
+// cut short names another file.
+bool takeProfilePath(const char (&value)[PROFILE_PATH_WIDTH], uint32_t copied, char (&field)[PATH_WIDTH]);
+
 // The options key as the profile reader's integer; anything outside 0 to 7,
 // negative numbers included, becomes a new document's value.
 inline uint32_t optionsFromProfile(uint32_t value) { return value > 7 ? OPTION_AUTORUN : value; }

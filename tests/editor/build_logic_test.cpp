@@ -265,4 +265,63 @@ TEST(IconFiles, TheWarningNamesEachFailedCopyWithItsSourceAndFitsAllOfThem) {
     EXPECT_NE(all.find("ICON99.ICO from " + std::string(PATH_WIDTH - 1, 'p')), std::string::npos);
 }
 
+// ---------------------------------------------------------------------------
+// Replacing the outputs
+
+TEST(Outputs, PathsJoinFolderAndNameAsSetupStoresTheFolder) {
+    struct Case {
+        std::string folder;
+        const char* name;
+        std::string path;
+    };
+    const std::string longest(PATH_WIDTH - 1, 'f');
+    const std::vector<Case> cases = {
+        {"D:\\CD\\MENU", PLAYER_FILE, "D:\\CD\\MENU\\MENU.EXE"},
+        {"D:\\", AUTORUN_FILE, "D:\\AUTORUN.INF"},
+        {"\\\\SERVER\\SHARE\\CD", "ICON07.ICO", "\\\\SERVER\\SHARE\\CD\\ICON07.ICO"},
+        {longest, AUTORUN_FILE, longest + "\\AUTORUN.INF"},
+    };
+    for (const Case& c : cases) {
+        char path[OUTPUT_PATH_WIDTH];
+        ASSERT_TRUE(outputPath(c.folder.c_str(), c.name, path)) << c.path;
+        EXPECT_EQ(std::string(path), c.path);
+    }
+    char path[OUTPUT_PATH_WIDTH];
+    EXPECT_FALSE(outputPath("", PLAYER_FILE, path)) << "no folder";
+    const std::string unterminated(PATH_WIDTH + 5, 'f');
+    EXPECT_FALSE(outputPath(unterminated.c_str(), PLAYER_FILE, path)) << "no terminator within a path's width";
+}
+
+TEST(Outputs, TemporaryNamesAreMarkedShortAndDistinct) {
+    std::vector<std::string> names;
+    for (uint32_t number : {0u, 1u, 0xAu, 0x10u, 0xFFFFFu, 0x12345u}) {
+        char name[TEMPORARY_NAME_WIDTH];
+        temporaryName(number, name);
+        names.push_back(name);
+        EXPECT_EQ(names.back().substr(0, 3), "~MB");
+        EXPECT_LE(names.back().size(), std::strlen(PLAYER_FILE)) << "no longer than the shortest output";
+    }
+    EXPECT_EQ(names[0], "~MB00000");
+    EXPECT_EQ(names[5], "~MB12345");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+}
+
+TEST(Outputs, TheBuildErrorNamesTheFileOnALineOfItsOwn) {
+    static char text[BUILD_FAILED_WIDTH];
+    buildFailedText(nullptr, text);
+    EXPECT_STREQ(text, MESSAGE_BUILD_FAILED);
+    buildFailedText("", text);
+    EXPECT_STREQ(text, MESSAGE_BUILD_FAILED);
+    buildFailedText("D:\\CD\\MENU\\MENU.DAT", text);
+    EXPECT_EQ(std::string(text), std::string(MESSAGE_BUILD_FAILED) + "\n\nD:\\CD\\MENU\\MENU.DAT");
+
+    // The longest output path fits whole.
+    char path[OUTPUT_PATH_WIDTH];
+    const std::string longest(PATH_WIDTH - 1, 'f');
+    ASSERT_TRUE(outputPath(longest.c_str(), AUTORUN_FILE, path));
+    buildFailedText(path, text);
+    EXPECT_EQ(std::string(text), std::string(MESSAGE_BUILD_FAILED) + "\n\n" + path);
+}
+
 }  // namespace

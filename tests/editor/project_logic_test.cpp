@@ -735,6 +735,40 @@ TEST(OpenData, OptionsOutsideTheThreeBitsBecomeANewDocumentsValue) {
     EXPECT_FALSE(isMissingValue(""));
 }
 
+// As the profile reader fills a buffer: what fits, a terminator, the count copied.
+uint32_t profileRead(const std::string& stored, char (&buffer)[PROFILE_PATH_WIDTH]) {
+    const size_t copied = std::min(stored.size(), PROFILE_PATH_WIDTH - 1);
+    std::memcpy(buffer, stored.data(), copied);
+    buffer[copied] = '\0';
+    return static_cast<uint32_t>(copied);
+}
+
+TEST(OpenPaths, AValueLongerThanAPathIsRefusedNotCut) {
+    const std::string folder = "C:\\" + std::string(300, 'D');
+    for (size_t length : {0u, 1u, 100u, 258u, 259u, 260u, 261u, 262u, 268u, 300u}) {
+        SCOPED_TRACE(length);
+        const std::string stored = folder.substr(0, length);
+        char buffer[PROFILE_PATH_WIDTH];
+        char field[PATH_WIDTH];
+        std::memset(field, 'x', sizeof field);
+        const bool whole = length <= PATH_WIDTH - 1;
+        EXPECT_EQ(takeProfilePath(buffer, profileRead(stored, buffer), field), whole);
+        EXPECT_EQ(std::string(field), whole ? stored : "") << "nothing of a refused value stays";
+        EXPECT_EQ(std::count(field, field + PATH_WIDTH, '\0'), static_cast<long>(PATH_WIDTH - (whole ? length : 0)))
+            << "the rest of the field cleared";
+    }
+}
+
+TEST(OpenPaths, ACountThatDisagreesWithTheTextIsRefused) {
+    char buffer[PROFILE_PATH_WIDTH] = "C:\\MAIN.ICO";
+    char field[PATH_WIDTH];
+    EXPECT_FALSE(takeProfilePath(buffer, 5, field)) << "the text runs on past the count";
+    EXPECT_FALSE(takeProfilePath(buffer, 20, field)) << "the text ends before the count";
+    EXPECT_EQ(field[0], '\0');
+    EXPECT_TRUE(takeProfilePath(buffer, 11, field));
+    EXPECT_STREQ(field, "C:\\MAIN.ICO");
+}
+
 TEST(IconKeys, TwoDigitsTensFirst) {
     const std::pair<uint32_t, const char*> cases[] = {{1, "grp01"}, {7, "grp07"}, {12, "grp12"}, {99, "grp99"}};
     for (const auto& [number, expected] : cases) {

@@ -114,6 +114,8 @@ struct ProjectTree {
 
 struct Editor : EditorSession {
     explicit Editor(const std::string& arguments = "") : EditorSession("project", arguments) {}
+    Editor(const WorkingFolder& folder, const std::string& arguments, const std::string& exe)
+        : EditorSession(folder, arguments, exe) {}
 
     std::vector<std::string> groups() { return gui::listEntries(window, IDC_GROUPS); }
     bool showsGroups(const std::vector<std::string>& names) {
@@ -262,6 +264,82 @@ TEST(ProjectFile, AStartUpOpenThatFailsSaysSoAndLeavesAFreshDocument) {
     }
 }
 
+// The profile reader cuts a value to the width it is given. A value longer
+// than a path whose first 259 characters name another file must not open that
+// file: such a data file fails the open, such icons are dropped. A value of
+// exactly 259 characters is whole and stays.
+TEST(ProjectFile, ValuesLongerThanAPathAreNeitherCutNorUsed) {
+    ProjectTree tree;
+    // Files of a 7-character name in this folder have paths of 259 characters.
+    const std::string deep = "M:\\CUT\\" + std::string(244, 'D');
+    makeFolders({"M:\\CUT", deep.c_str()});
+    const std::string otherData = deep + "\\CUT.DAT", otherIcon = deep + "\\RED.ICO", wholeIcon = deep + "\\BLU.ICO";
+    ASSERT_EQ(otherData.size(), 259u);
+    ASSERT_TRUE(write(otherData, buildMenuFile(menuWithGroups(1))));
+    for (const auto& [path, colour] : {std::pair{otherIcon, 9}, std::pair{wholeIcon, 12}}) {
+        const auto icon = gui::solidIcon(colour);
+        ASSERT_TRUE(gui::writeFile(path, icon.data(), icon.size())) << path;
+    }
+    const std::string beyond = "\\MORE.XXX";  // 268 characters in all
+    const std::string setup = "cdroot=M:\\PRJ\\CDIMAGE\r\nmenudir=M:\\PRJ\\CDIMAGE\\MENU\r\noptions=5\r\n";
+    const std::string cutData = "M:\\CUT\\DATA.TL2";
+    write(cutData, "[MAIN]\r\ndatfile=" + otherData + beyond + "\r\n" + setup);
+    write(tree.project, "[MAIN]\r\ndatfile=" + tree.data + "\r\nappicon=" + otherIcon + beyond + "\r\n" + setup +
+                            "[ICONS]\r\ngrp01=" + otherIcon + beyond + "\r\ngrp03=" + wholeIcon + "\r\n");
+
+    Editor e(tree.commandLine());
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_FALSE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == RGB(255, 0, 0); }, 3000))
+        << "the icon a cut main icon names is shown";
+    // Save writes what the open kept: no cut path comes back.
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+    const std::string saved =
+        projectText(tree.data, "M:\\PRJ\\CDIMAGE", "M:\\PRJ\\CDIMAGE\\MENU", "", 5, {"", "", wholeIcon});
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::readFile(tree.project) == saved; }, 10000))
+        << gui::readFile(tree.project);
+
+    // A cut data file: the open fails and the open document stays.
+    e.openProject(cutData);
+    EXPECT_EQ(e.answerBox(nullptr, IDOK), OPEN_FAILED);
+    e.settle();
+    EXPECT_EQ(e.groups(), (std::vector<std::string>{"Games", "Office", "Tools"}));
+    EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), "Demo Disc");
+    e.closeUnasked();
+}
+
+// The editor makes its own folder current as its window opens: a relative
+// name on the command line still means the folder it was started in.
+TEST(ProjectFile, ARelativeNameOnTheCommandLineIsTakenFromTheFolderTheEditorStartedIn) {
+    ProjectTree tree;
+    makeFolders({"M:\\REL", "M:\\REL\\EDITOR", "M:\\REL\\WORK"});
+    const std::string exe = "M:\\REL\\EDITOR\\MENUEDIT.EXE";
+    ASSERT_TRUE(gui::copyFile(editorExe(), exe));
+    const std::string paths[] = {"M:\\REL\\EDITOR\\Rel", "M:\\REL\\WORK\\Rel"};
+    const Bytes besideData = buildMenuFile(menuWithGroups(1));
+    write(paths[0] + ".DAT", besideData);
+    write(paths[1] + ".DAT", tree.dataBytes);
+    for (const std::string& path : paths)
+        write(path + ".TL2", projectText(path + ".DAT", "M:\\PRJ\\CDIMAGE", "M:\\PRJ\\CDIMAGE\\MENU", "", 1, {}));
+
+    for (const char* name : {"Rel.TL2", "\"Rel.TL2\""}) {
+        SCOPED_TRACE(name);
+        Editor e(Editor::WorkingFolder{"M:\\REL\\WORK"}, name, exe);
+        ASSERT_NE(e.window, nullptr);
+        EXPECT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+        // The name kept is the whole one: Save writes there.
+        SetDlgItemTextA(e.window, IDC_TITLE, "Saved here");
+        SendDlgItemMessageA(e.window, IDC_TITLE, EM_SETMODIFY, TRUE, 0);
+        PostMessageA(e.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_TRUE(gui::waitUntil(
+            [&] { return gui::readFile(paths[1] + ".DAT").substr(0, 10) == std::string("Saved here"); }, 10000));
+        EXPECT_TRUE(gui::readFile(paths[0] + ".DAT") == text(besideData));
+        e.settle();
+        e.closeUnasked();
+        write(paths[1] + ".DAT", tree.dataBytes);
+    }
+}
+
 // Holds a file open without sharing, as another program might.
 struct Lock {
     HANDLE file;
@@ -390,9 +468,10 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     windows4.replace(peOffset(carried) + 72, 4, std::string("\x04\0\0\0", 4));
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.EXE") == windows4) << "only the version differs";
 
-    // The menu directory gone: an error, and nothing lands elsewhere.
+    // The menu directory gone: an error naming the player that could not be
+    // written there, and nothing lands elsewhere.
     ASSERT_TRUE(MoveFileA(tree.menu.c_str(), (tree.root + "\\MENU\\GONE").c_str()));
-    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_FAILED);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + tree.menu + "\\MENU.EXE");
     EXPECT_EQ(gui::filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
     EXPECT_TRUE(gui::filesIn(tree.root + "\\MENU").empty());
 }
@@ -412,6 +491,58 @@ TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
         PostMessageA(folder, WM_CLOSE, 0, 0);
         EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(folder); }, 10000));
     }
+}
+
+// No temporary file of a build stays in either folder, whatever its outcome.
+void expectNoTemporaries(const BuildTree& tree) {
+    EXPECT_TRUE(gui::filesIn(tree.root, "~MB*").empty()) << "in the CD root";
+    EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty()) << "in the menu directory";
+}
+
+// A read-only output is the author's: the build stops and names it, and no
+// output is replaced, so the player never meets data of another build. A
+// read-only icon file is named among the icons that could not be copied.
+TEST(BuildMenu, AReadOnlyOutputStopsTheBuildAndEveryOutputStaysAsItWas) {
+    BuildTree tree;
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    expectNoTemporaries(tree);
+
+    const std::string autorun = tree.root + "\\AUTORUN.INF", player = tree.menu + "\\MENU.EXE",
+                      data = tree.menu + "\\MENU.DAT", icon = tree.menu + "\\ICON01.ICO";
+    const std::string outputs[] = {autorun, tree.menu + "\\ICON00.ICO", icon, tree.menu + "\\ICON03.ICO", player, data};
+    for (const std::string& readOnly : {autorun, player, data}) {
+        SCOPED_TRACE(readOnly);
+        for (const std::string& output : outputs) write(output, "before " + output);
+        SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+        EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + readOnly);
+        SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& output : outputs)
+            EXPECT_TRUE(gui::readFile(output) == "before " + output) << output << " was replaced";
+        expectNoTemporaries(tree);
+    }
+
+    write(icon, "kept");
+    SetFileAttributesA(icon.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    const std::string warning = e.answerBox(nullptr, IDOK);
+    EXPECT_NE(warning.find("ICON01.ICO from " + tree.groupIcons[0]), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("ICON03.ICO"), std::string::npos) << warning;
+    SetFileAttributesA(icon.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(gui::readFile(icon) == "kept");
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\ICON03.ICO") == gui::readFile(tree.groupIcons[2]));
+    EXPECT_TRUE(gui::readFile(data) == text(tree.dataBytes));
+    EXPECT_EQ(gui::readFile(autorun), "[autorun]\r\nOPEN=MENU\\START\\MENU.EXE\r\nICON=MENU\\START\\ICON00.ICO");
+    expectNoTemporaries(tree);
+
+    // A folder where an output belongs is no file to replace either.
+    DeleteFileA(data.c_str());
+    ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + data);
+    RemoveDirectoryA(data.c_str());
+    expectNoTemporaries(tree);
 }
 
 TEST(BuildMenu, MenuDataEqualsTheProjectsDataFileForTheSameTitle) {

@@ -15,9 +15,16 @@ struct EditorSession {
     gui::Program program;
     HWND window = nullptr;
 
+    // A folder taken as it is, not made afresh.
+    struct WorkingFolder {
+        std::string path;
+    };
+
     explicit EditorSession(const std::string& folderName, const std::string& arguments = "",
-                           const std::string& exe = editorExe()) {
-        EXPECT_TRUE(program.start(exe, gui::tempFolder(folderName), arguments));
+                           const std::string& exe = editorExe())
+        : EditorSession(WorkingFolder{gui::tempFolder(folderName)}, arguments, exe) {}
+    EditorSession(const WorkingFolder& folder, const std::string& arguments, const std::string& exe) {
+        EXPECT_TRUE(program.start(exe, folder.path, arguments));
         window = program.waitForWindow(EDITOR_CAPTION);
     }
     ~EditorSession() {

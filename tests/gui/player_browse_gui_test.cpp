@@ -122,6 +122,46 @@ TEST(PlayerLaunch, LocationFormsOpenTheRightFileInTheRightFolder) {
     }
 }
 
+// An item whose folder is missing opens nothing: not a file of its name beside
+// the player, nor one the shell would find elsewhere. An item in a folder that
+// is there still opens.
+TEST(PlayerLaunch, ATargetWhoseFolderIsMissingOpensNothing) {
+    const std::string folder = gui::tempFolder("missing");
+    const std::string out = folder + "\\whereami.txt";
+    SetEnvironmentVariableA("WHEREAMI_OUT", out.c_str());
+    CreateDirectoryA((folder + "\\SUB").c_str(), nullptr);
+    ASSERT_TRUE(gui::copyFile(whereamiExe(), folder + "\\APP.EXE"));
+    ASSERT_TRUE(gui::copyFile(whereamiExe(), folder + "\\SUB\\APP.EXE"));
+    TestMenu menu = menuWithGroups(1, 0);
+    menu.groups[0].items = {{"Beside", "", "MISSING\\APP.EXE"},
+                            {"Beside from the root", "", "\\MISSING\\APP.EXE"},
+                            {"System", "", "MISSING\\NOTEPAD.EXE"},
+                            {"There", "", "SUB\\APP.EXE"}};
+    RunningPlayer player(folder, menu);
+    ASSERT_NE(player.window, nullptr);
+    gui::selectListEntry(player.window, IDC_GROUPS, 0);
+
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE(menu.groups[0].items[item].location);
+        DeleteFileA(out.c_str());
+        gui::doubleClickListEntry(player.window, IDC_ITEMS, item);
+        HWND opened = nullptr;
+        EXPECT_FALSE(gui::waitUntil(
+            [&] { return !gui::readFile(out).empty() || (opened = gui::windowContaining("Notepad")) != nullptr; }, 4000))
+            << gui::readFile(out);
+        if (opened) PostMessageA(opened, WM_CLOSE, 0, 0);
+        // The shell may say that it found nothing.
+        if (HWND box = player.program.waitForDialog(player.window, 500)) gui::answer(box, IDOK);
+    }
+
+    DeleteFileA(out.c_str());
+    gui::doubleClickListEntry(player.window, IDC_ITEMS, 3);
+    ASSERT_TRUE(gui::waitUntil([&] { return !gui::readFile(out).empty(); }, 15000)) << "nothing started";
+    std::string started = gui::readFile(out);
+    std::string expected = folder + "\\SUB\\APP.EXE\n" + folder + "\\SUB";
+    EXPECT_EQ(CharUpperA(started.data()), std::string(CharUpperA(expected.data())));
+}
+
 TEST(PlayerLaunch, ReturnOpensNothingOnlyADoubleClickDoes) {
     const std::string folder = gui::tempFolder("return");
     const std::string out = folder + "\\whereami.txt";
