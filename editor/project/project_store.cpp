@@ -14,16 +14,16 @@ namespace {
 
 class Kernel32Files final : public FileOps {
 public:
-    PathKind kind(const char* path) override {
+    TargetKind kind(const char* path) override {
         const DWORD attributes = GetFileAttributesA(path);
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
             // Anything but "not there" is something the save must not write over.
-            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
-                                                                                  : PathKind::ReadOnlyFile;
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TargetKind::Missing
+                                                                                  : TargetKind::ReadOnlyFile;
         }
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
-        return attributes & FILE_ATTRIBUTE_READONLY ? PathKind::ReadOnlyFile : PathKind::File;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return TargetKind::Folder;
+        return attributes & FILE_ATTRIBUTE_READONLY ? TargetKind::ReadOnlyFile : TargetKind::File;
     }
 
     bool writeFile(const char* path, const ByteBlock* blocks, uint32_t count) override {

@@ -7,12 +7,12 @@ namespace {
 
 constexpr char TRACE_EXTENSIONS[SAVE_TRACE_COUNT][4] = {"~DN", "~PN", "~DO", "~PC", "~PB"};
 
-bool present(FileOps& files, const char* path) { return files.kind(path) != PathKind::Missing; }
+bool present(FileOps& files, const char* path) { return files.kind(path) != TargetKind::Missing; }
 
 // A protected file or a folder where a file of the pair goes.
 bool replaceable(FileOps& files, const char* path) {
-    const PathKind kind = files.kind(path);
-    return kind == PathKind::Missing || kind == PathKind::File;
+    const TargetKind kind = files.kind(path);
+    return kind == TargetKind::Missing || kind == TargetKind::File;
 }
 
 // Removing traces that are not the commit; false when one stays.

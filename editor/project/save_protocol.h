@@ -17,13 +17,13 @@
 #include "menu_document.h"
 #include "project_logic.h"
 
-enum class PathKind { Missing, File, ReadOnlyFile, Folder };
+enum class TargetKind { Missing, File, ReadOnlyFile, Folder };
 
 // Every call is one step a save can stop after. Writes put the bytes down
 // (flushed) before they return true.
 class FileOps {
 public:
-    virtual PathKind kind(const char* path) = 0;
+    virtual TargetKind kind(const char* path) = 0;
     // Creates or truncates `path` and writes the blocks whole.
     virtual bool writeFile(const char* path, const ByteBlock* blocks, uint32_t count) = 0;
     // The project file: its raw head naming dataName, then the keys.

@@ -32,10 +32,10 @@ public:
         steps = 0;
     }
 
-    PathKind kind(const char* path) override {
-        if (folders.count(path)) return PathKind::Folder;
-        if (!files.count(path)) return PathKind::Missing;
-        return readOnly.count(path) ? PathKind::ReadOnlyFile : PathKind::File;
+    TargetKind kind(const char* path) override {
+        if (folders.count(path)) return TargetKind::Folder;
+        if (!files.count(path)) return TargetKind::Missing;
+        return readOnly.count(path) ? TargetKind::ReadOnlyFile : TargetKind::File;
     }
 
     bool writeFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
