@@ -38,14 +38,8 @@ TEST(ProjectStore, ADocumentWithoutSetupSavesItsEmptyKeysAndA448ByteDataFile) {
 TEST(ProjectStore, TheLargestMenuSavesWhole) {
     const std::string folder = gui::tempFolder("store-largest");
     TestDocument t;
-    menuHeader(t.doc)->groupCount = MAX_GROUPS;
-    uint32_t items = 0;
-    for (uint32_t g = 0; g < MAX_GROUPS && items < MAX_ITEMS; ++g) {
-        const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
-        itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(n);
-        items += n;
-    }
-    ASSERT_EQ(items, MAX_ITEMS);
+    fillLargestMenu(t.doc);
+    ASSERT_EQ(totalItems(t.doc), MAX_ITEMS);
     ASSERT_TRUE(nameProject(t.doc, folder + "\\Big.TL2"));
     ASSERT_TRUE(saveProjectFiles(t.doc, nullptr));
     EXPECT_EQ(gui::readFile(folder + "\\Big.DAT").size(), size_t{GROUP_BLOCK_MAX} + 16 + ITEM_TABLE_MAX);
@@ -121,15 +115,9 @@ struct LargestMenu {
     TestDocument t;
     LargestMenu(const std::string& project, const char* iconFolder, uint32_t options) {
         nameProject(t.doc, project);
-        menuHeader(t.doc)->groupCount = MAX_GROUPS;
-        uint32_t items = 0;
-        for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
-            const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
-            itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(n);
-            items += n;
-            std::snprintf(group(t.doc, g)->name, sizeof group(t.doc, g)->name, "Group %u", g);
+        fillLargestMenu(t.doc);
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g)
             std::snprintf(groupIcon(t.doc, g), PATH_WIDTH, "C:\\%s\\%0200u.ICO", iconFolder, g);
-        }
         t.doc.setup->options = options;
     }
 };

@@ -38,14 +38,7 @@ void writeProject(const std::string& folder, const std::string& project, const c
     CharUpperA(t.doc.setup->cdroot);
     CharUpperA(t.doc.setup->menudir);
     t.doc.setup->options = options;
-    menuHeader(t.doc)->groupCount = MAX_GROUPS;
-    uint32_t items = 0;
-    for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
-        const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
-        itemHeader(t.doc)->itemCount[g] = static_cast<uint8_t>(n);
-        items += n;
-        std::snprintf(group(t.doc, g)->name, sizeof group(t.doc, g)->name, "Group %u", g);
-    }
+    fillLargestMenu(t.doc);
     ASSERT_TRUE(saveProjectFiles(t.doc, title));
 }
 

@@ -1,6 +1,7 @@
 // A menu document on buffers obtained as the editor obtains them: fixed sizes, zero-filled.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,6 +40,18 @@ struct TestDocument {
         doc.modified = true;
     }
 };
+
+// As many groups and items as a menu holds: 99 groups of 11 items, the last of one.
+inline void fillLargestMenu(MenuDocument& doc) {
+    menuHeader(doc)->groupCount = MAX_GROUPS;
+    uint32_t items = 0;
+    for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+        const uint32_t n = MAX_ITEMS - items < 11 ? MAX_ITEMS - items : 11;
+        itemHeader(doc)->itemCount[g] = static_cast<uint8_t>(n);
+        items += n;
+        std::snprintf(group(doc, g)->name, sizeof group(doc, g)->name, "Group %u", g);
+    }
+}
 
 // As an edit control hands a text back: the characters and one NUL, the
 // older bytes behind it left alone.
