@@ -46,8 +46,10 @@ bool undo(FileOps& files, const SaveNames& names) {
 bool complete(FileOps& files, const SaveNames& names) {
     const char* newData = names.trace(SaveTrace::NewData);
     if (present(files, newData) && !files.replace(newData, names.data)) return false;
+    // An unfinished project file beside a commit is no save's: a stray copy.
     return files.replace(names.trace(SaveTrace::Committed), names.project) &&
-           removeIfPresent(files, names.trace(SaveTrace::PreviousData));
+           removeIfPresent(files, names.trace(SaveTrace::PreviousData)) &&
+           removeIfPresent(files, names.trace(SaveTrace::NewProject));
 }
 
 }  // namespace
