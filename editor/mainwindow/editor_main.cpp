@@ -1,6 +1,8 @@
 // Entry of the editor: the main window, its accelerators and the message loop.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "editor_window.h"
 #include "project_logic.h"
 #include "resource.h"
@@ -11,6 +13,9 @@ namespace {
 char commandLine[PATH_WIDTH + 1];
 
 int windowMain(HINSTANCE instance, const char* line) {
+    // The manifest asks for common controls 6; Windows XP draws the dialogs in
+    // its visual styles only once the library is loaded.
+    InitCommonControls();
     HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainWindowProc, 0);
     editor.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(window, SW_SHOWNORMAL);
