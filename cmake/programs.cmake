@@ -44,10 +44,10 @@ endfunction()
 
 # The application manifest and the version information of a program that
 # ships, one line after its disc_program():
-#   program_identity(menuedit "CD Menu Toolkit menu editor" VISUAL_STYLES)
+#   program_identity(menuedit "CD menu editor" VISUAL_STYLES)
 # CDMENU.EXE needs no more than program_identity(cdmenu "<its description>"
-# VISUAL_STYLES); the version test in tests/gui expects it of every program
-# in dist/. The manifest runs the program asInvoker (no elevation, no
+# VISUAL_STYLES); tests/release/program_identity_test.cpp expects both of every
+# program in dist/. The manifest runs the program asInvoker (no elevation, no
 # redirected writes under Program Files) and names Vista to Windows 10/11.
 # VISUAL_STYLES asks for common controls 6; leave it out where a window must
 # keep its classic look to the pixel. No DPI awareness is declared, so Windows
