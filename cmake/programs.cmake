@@ -23,13 +23,58 @@ function(product_code target)
   endif()
 endfunction()
 
-# A Windows program written to dist/ under its upper-case 8.3 name.
+# The player's code and the libraries it links: -Oz and link-time optimisation
+# keep MENU.EXE inside its budget. The objects are fat, so the editor and the
+# tests link the same libraries as plain code.
+function(player_budget_code target)
+  if(WIN32)
+    target_compile_options(${target} PRIVATE -Oz -flto -ffat-lto-objects)
+  endif()
+endfunction()
+
+# A Windows program written to dist/ under its upper-case 8.3 name; a program
+# that ships follows it with program_identity().
 function(disc_program target name)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX ".EXE" WIN32_EXECUTABLE ON
     RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
   product_code(${target})
   target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+endfunction()
+
+# The application manifest and the version information of a program that
+# ships, one line after its disc_program():
+#   program_identity(menuedit "CD menu editor" VISUAL_STYLES)
+# CDMENU.EXE needs no more than program_identity(cdmenu "<its description>"
+# VISUAL_STYLES); tests/release/program_identity_test.cpp expects both of every
+# program in dist/. The manifest runs the program asInvoker (no elevation, no
+# redirected writes under Program Files) and names Vista to Windows 10/11.
+# VISUAL_STYLES asks for common controls 6; leave it out where a window must
+# keep its classic look to the pixel. No DPI awareness is declared, so Windows
+# scales each window as a whole, painted icon spots and logo with it.
+function(program_identity target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 identity "VISUAL_STYLES" "" "")
+  get_target_property(identity_name ${target} OUTPUT_NAME)
+  if(NOT identity_name)
+    string(TOUPPER ${target} identity_name)
+  endif()
+  set(identity_description "${description}")
+  set(identity_styles "")
+  if(identity_VISUAL_STYLES)
+    set(identity_styles "<dependency><dependentAssembly><assemblyIdentity type=\"win32\" \
+name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" processorArchitecture=\"*\" \
+publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/></dependentAssembly></dependency>\n")
+  endif()
+  set(identity_manifest ${CMAKE_CURRENT_BINARY_DIR}/${identity_name}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/program.manifest.in ${identity_manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/program_identity.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${identity_name}_identity.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${identity_name}_identity.rc)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${identity_name}_identity.rc
+                              PROPERTIES OBJECT_DEPENDS ${identity_manifest})
 endfunction()
 
 # A program without the C runtime: its own entry point, Win32 calls only.

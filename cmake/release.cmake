@@ -30,7 +30,8 @@ add_custom_command(OUTPUT ${RELEASE_ZIP}
 
 add_custom_command(OUTPUT ${RELEASE_SETUP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RELEASE_DIR}
-  COMMAND makensis -V2 -WX -DVERSION=${PROJECT_VERSION} -DDIST=${DIST_DIR} -DOUTFILE=${RELEASE_SETUP}.part
+  COMMAND makensis -V2 -WX -DVERSION=${PROJECT_VERSION} "-DCOPYRIGHT=${PRODUCT_COPYRIGHT}" -DDIST=${DIST_DIR}
+          -DOUTFILE=${RELEASE_SETUP}.part
           ${CMAKE_SOURCE_DIR}/cmake/installer.nsi
   COMMAND ${CMAKE_COMMAND} -E rename ${RELEASE_SETUP}.part ${RELEASE_SETUP}
   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/installer.nsi ${release_targets} ${release_inputs}

@@ -57,14 +57,21 @@ bool prepareLogo() {
 
 void onInitDialog(HWND box) {
     centreWindow(box);
-    SetRect(&animation.logoRect, 11, 15, 11 + LOGO_WIDTH, 15 + LOGO_HEIGHT);
+    // Member by member: an aggregate copy puts its source in a .data section of its own.
+    RECT& logo = animation.logoRect;
+    logo.left = 11;
+    logo.top = 15;
+    logo.right = 11 + LOGO_WIDTH;
+    logo.bottom = 15 + LOGO_HEIGHT;
     animation.animating = prepareLogo();
     if (animation.animating) {
         SetTimer(box, LOGO_TIMER_ID, LOGO_TICK_MS, nullptr);
         animation.tickCounter = 0;
         animation.stepFlag = 0;
     } else {
-        HBITMAP still = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_LOGO));
+        // LoadBitmapA's bitmap, through the import the animation needs anyway (the player's budget counts imports).
+        HBITMAP still = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0));
         SendDlgItemMessageA(box, IDC_LOGO_STILL, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(still));
     }
 }

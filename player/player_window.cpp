@@ -19,13 +19,17 @@ struct PlayerState {
     HWND mainWindow;
     HICON currentIcon;
     LoadedMenu menu;
-    uint32_t selectedGroupItems = NO_GROUP;  // first record of the selected group
+    uint32_t selectedGroupItems;  // first record of the selected group; NO_GROUP while none is
 };
+// All zero, so it lies in .bss: nothing runs static initialisers without the C runtime.
 PlayerState player;
 
 HICON loadMainIcon() {
     HICON icon = reinterpret_cast<HICON>(LoadCursorFromFileA("ICON00.ICO"));
-    if (icon == nullptr) icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PLAYER));
+    // What LoadIconA does, through an import the player has anyway: its budget counts imports.
+    if (icon == nullptr)
+        icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PLAYER), IMAGE_ICON, 0,
+                                             0, LR_DEFAULTSIZE | LR_SHARED));
     return icon;
 }
 
@@ -38,6 +42,11 @@ HICON loadIconFile(unsigned number) {
     char name[11];
     iconFileName(number, name);
     return reinterpret_cast<HICON>(LoadCursorFromFileA(name));
+}
+
+// SetDlgItemTextA is this message; one import fewer in the player's budget.
+void setItemText(HWND window, int id, const char* text) {
+    SendDlgItemMessageA(window, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 LRESULT listSelection(int list) { return SendDlgItemMessageA(player.mainWindow, list, LB_GETCURSEL, 0, 0); }
@@ -53,7 +62,7 @@ void showSelectedGroup() {
         return;
     }
     const auto group = static_cast<uint32_t>(selection);
-    SetDlgItemTextA(window, IDC_INFO, groupRecordOf(player.menu.groupBlock, group)->infoText);
+    setItemText(window, IDC_INFO, groupRecordOf(player.menu.groupBlock, group)->infoText);
     // A group without its icon file shows none: no fallback to the main icon.
     setCurrentIcon(loadIconFile(group + 1));
 
@@ -72,7 +81,7 @@ const ItemRecord* selectedItem() {
 }
 
 void showSelectedItem() {
-    if (const ItemRecord* item = selectedItem()) SetDlgItemTextA(player.mainWindow, IDC_INFO, item->infoText);
+    if (const ItemRecord* item = selectedItem()) setItemText(player.mainWindow, IDC_INFO, item->infoText);
 }
 
 void launchItem() {
@@ -96,7 +105,7 @@ void showStartupState() {
     SendDlgItemMessageA(window, IDC_GROUPS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SendDlgItemMessageA(window, IDC_ITEMS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
     SendDlgItemMessageA(window, IDC_GROUPS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
-    SetDlgItemTextA(window, IDC_INFO, menuHeaderOf(player.menu.groupBlock)->startupText);
+    setItemText(window, IDC_INFO, menuHeaderOf(player.menu.groupBlock)->startupText);
     setCurrentIcon(loadMainIcon());
 }
 
@@ -125,6 +134,7 @@ void onSysCommand(WPARAM command) {
 
 void onInitDialog(HWND window) {
     player.mainWindow = window;
+    player.selectedGroupItems = NO_GROUP;
     player.currentIcon = loadMainIcon();
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(player.currentIcon));
     centreWindow(window);
@@ -141,8 +151,8 @@ void onInitDialog(HWND window) {
     }
 
     const MenuHeader* header = menuHeaderOf(player.menu.groupBlock);
-    SetDlgItemTextA(window, IDC_TITLE, header->title);
-    SetDlgItemTextA(window, IDC_INFO, header->startupText);
+    setItemText(window, IDC_TITLE, header->title);
+    setItemText(window, IDC_INFO, header->startupText);
     for (uint32_t g = 0; g < header->groupCount; ++g)
         SendDlgItemMessageA(window, IDC_GROUPS, LB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(groupRecordOf(player.menu.groupBlock, g)->name));

@@ -1,6 +1,8 @@
 // Entry of the editor: the main window, its accelerators and the message loop.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "editor_window.h"
 #include "project_logic.h"
 #include "resource.h"
@@ -22,6 +24,9 @@ int windowMain(HINSTANCE instance, const char* line) {
         editor.commandLineProject = commandLineProject;
     }
 
+    // The manifest asks for common controls 6; Windows XP draws the dialogs in
+    // its visual styles only once the library is loaded.
+    InitCommonControls();
     HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainWindowProc, 0);
     editor.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(window, SW_SHOWNORMAL);
