@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "build_logic.h"
+#include "build_report.h"
+#include "disc_probe_win.h"
 #include "editor_window.h"
 #include "path_rules.h"
 #include "resource.h"
@@ -181,6 +183,17 @@ bool buildOutputs(IconCopies& copies, BuildFiles& files, const char*& failed) {
     return true;
 }
 
+// The check's findings lie in memory obtained once: too large for the stack.
+// Null when there was none to be had.
+const DiscCheck* checkBuiltDisc() {
+    static DiscCheck* check = nullptr;
+    if (check == nullptr) check = static_cast<DiscCheck*>(LocalAlloc(LMEM_FIXED, sizeof(DiscCheck)));
+    if (check == nullptr) return nullptr;
+    const WinDiscProbe probe;
+    if (!checkDisc(editor.document, editor.pathCheck, probe, *check)) return nullptr;
+    return check;
+}
+
 }  // namespace
 
 void buildMenu() {
@@ -207,7 +220,8 @@ void buildMenu() {
     }
     MessageBeep(0xFFFFFFFF);
     MessageBoxA(editor.window, MESSAGE_BUILD_DONE, CAPTION_BUILD_DONE, MB_OK | MB_ICONINFORMATION);
-    static char warning[ICON_WARNING_WIDTH];
-    if (iconCopyWarning(copies, warning))
+    // What the build could not copy and what the disc will not open: one box.
+    static char warning[BUILD_WARNING_WIDTH];
+    if (buildWarningText(copies, checkBuiltDisc(), warning))
         MessageBoxA(editor.window, warning, "Warning", MB_OK | MB_ICONEXCLAMATION);
 }
