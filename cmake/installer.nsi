@@ -40,6 +40,7 @@ Section "Install"
   ; Last, so the shortcuts start in the program's folder.
   SetOutPath "$INSTDIR"
   File "${DIST}/MENUEDIT.EXE"
+  File "${DIST}/CDMENU.EXE"
   File "${DIST}/menu.chm"
   File "${DIST}/license.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -66,6 +67,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$INSTDIR\MENUEDIT.EXE"
+  Delete "$INSTDIR\CDMENU.EXE"
   Delete "$INSTDIR\menu.chm"
   Delete "$INSTDIR\license.txt"
   Delete "$INSTDIR\samples\SAMPLE1.EXE"

@@ -32,6 +32,12 @@ function(disc_program target name)
   target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
 endfunction()
 
+# A console program in dist/ under its upper-case 8.3 name.
+function(console_program target name)
+  disc_program(${target} ${name})
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE OFF)
+endfunction()
+
 # A program without the C runtime: its own entry point, Win32 calls only.
 function(without_c_runtime target entry)
   target_link_options(${target} PRIVATE -nostdlib -nostartfiles -Wl,-e,${entry}

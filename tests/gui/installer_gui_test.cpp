@@ -15,7 +15,7 @@ namespace {
 // NSIS puts each page's subtitle after the caption: a space under the modern UI.
 constexpr const char* SETUP_CAPTION = "CD Menu Toolkit " RELEASE_VERSION " Setup ";
 constexpr const char* UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CD Menu Toolkit";
-constexpr const char* INSTALLED[] = {"MENUEDIT.EXE",         "menu.chm",
+constexpr const char* INSTALLED[] = {"MENUEDIT.EXE",         "CDMENU.EXE", "menu.chm",
                                      "license.txt",          "samples\\SAMPLE1.EXE",
                                      "samples\\SAMPLE2.EXE", "samples\\SAMPLE3.EXE",
                                      "samples\\SAMPLE4.EXE", "Uninstall.exe"};
