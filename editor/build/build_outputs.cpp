@@ -162,7 +162,6 @@ PlayerImage carriedPlayerImage(int resource) {
     return image;
 }
 
-
 void writeBuildOutputs(MenuDocument& doc, const PathCheckResults& results, const char* title, PlayerImage player,
                        BuildOutcome& outcome) {
     static BuildFiles files;
