@@ -79,6 +79,7 @@ Section "Install"
   ; Last, so the shortcuts start in the program's folder.
   SetOutPath "$INSTDIR"
   File "${DIST}/MENUEDIT.EXE"
+  File "${DIST}/CDMENU.EXE"
   File "${DIST}/menu.chm"
   File "${DIST}/license.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -129,6 +130,7 @@ FunctionEnd
 ; with other files in it, and it stays if anything else is left.
 Section "Uninstall"
   Delete "$INSTDIR\MENUEDIT.EXE"
+  Delete "$INSTDIR\CDMENU.EXE"
   Delete "$INSTDIR\menu.chm"
   Delete "$INSTDIR\license.txt"
   Delete "$INSTDIR\samples\SAMPLE1.EXE"

@@ -77,6 +77,12 @@ publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/></dependentAssembly></depend
                               PROPERTIES OBJECT_DEPENDS ${identity_manifest})
 endfunction()
 
+# A console program in dist/ under its upper-case 8.3 name.
+function(console_program target name)
+  disc_program(${target} ${name})
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE OFF)
+endfunction()
+
 # A program without the C runtime: its own entry point, Win32 calls only.
 function(without_c_runtime target entry)
   target_link_options(${target} PRIVATE -nostdlib -nostartfiles -Wl,-e,${entry}

@@ -6,13 +6,13 @@ set(RELEASE_NAME cdmenu-${PROJECT_VERSION})
 set(RELEASE_ZIP ${RELEASE_DIR}/${RELEASE_NAME}.zip)
 set(RELEASE_SETUP ${RELEASE_DIR}/${RELEASE_NAME}-setup.exe)
 set(release_stage ${CMAKE_BINARY_DIR}/release/${RELEASE_NAME})
-set(release_files MENUEDIT.EXE menu.chm license.txt)
+set(release_files MENUEDIT.EXE CDMENU.EXE menu.chm license.txt)
 set(release_samples SAMPLE1.EXE SAMPLE2.EXE SAMPLE3.EXE SAMPLE4.EXE)
 list(TRANSFORM release_files PREPEND ${DIST_DIR}/ OUTPUT_VARIABLE release_inputs)
 list(TRANSFORM release_samples PREPEND ${DIST_DIR}/ OUTPUT_VARIABLE release_sample_inputs)
 list(TRANSFORM release_samples PREPEND samples/ OUTPUT_VARIABLE release_sample_entries)
 list(APPEND release_inputs ${release_sample_inputs})
-set(release_targets menuedit editor_help_files sample1 sample2 sample3 sample4)
+set(release_targets menuedit cdmenu editor_help_files sample1 sample2 sample3 sample4)
 
 # Both are written under another name and renamed when whole, so a failed
 # build never leaves a truncated archive that looks finished.

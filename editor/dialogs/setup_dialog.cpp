@@ -8,6 +8,7 @@
 #include "centre_window.h"
 #include "editor_window.h"
 #include "path_rules.h"
+#include "project_load.h"
 #include "resource.h"
 
 namespace {
@@ -97,15 +98,7 @@ INT_PTR CALLBACK setupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-PathCheckResult checkSetupPathsHere() {
-    char before[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof before, before);
-    const auto folderCanBeEntered = [](const char* path) { return SetCurrentDirectoryA(path) != 0; };
-    const PathCheckResult result = checkSetupPaths(*editor.document.setup, editor.pathCheck, folderCanBeEntered);
-    if (result == PathCheckResult::Accepted) SetCurrentDirectoryA(editor.document.setup->cdroot);
-    else SetCurrentDirectoryA(before);
-    return result;
-}
+PathCheckResult checkSetupPathsHere() { return checkSetupPathsOnDisk(*editor.document.setup, editor.pathCheck); }
 
 void runSetupDialog() {
     char saved[RESTORED_BYTES];

@@ -6,22 +6,12 @@
 #include <cstring>
 
 #include "editor_window.h"
+#include "project_load.h"
 #include "project_logic.h"
 #include "project_store.h"
 #include "resource.h"
-#include "setup_dialog.h"
-#include "win_files.h"
 
 namespace {
-
-enum class LoadResult {
-    Loaded,
-    Unreadable,      // no data file to be found: nothing has changed
-    Invalid,         // the document may be partly overwritten
-    SetupRejected,   // loaded; the paths are cleared
-    NoMemory,        // the fresh document could not be had; nothing has changed
-    Unsettled,       // an interrupted save's traces could not be settled; said, nothing has changed
-};
 
 OPENFILENAMEA projectDialog(char* path, const char* title, DWORD flags) {
     OPENFILENAMEA dialog = {};
@@ -37,38 +27,6 @@ OPENFILENAMEA projectDialog(char* path, const char* title, DWORD flags) {
     return dialog;
 }
 
-void readKey(const char* key, char (&value)[PATH_WIDTH], const char* project) {
-    GetPrivateProfileStringA(SECTION_MAIN, key, MISSING_VALUE, value, PATH_WIDTH, project);
-}
-
-// A file named by the project; false, with the field empty, for a missing
-// key and for a value longer than a path, which would name another file cut.
-bool readFileKey(const char* section, const char* key, char (&field)[PATH_WIDTH], const char* project) {
-    char value[PROFILE_PATH_WIDTH];
-    const DWORD copied = GetPrivateProfileStringA(section, key, MISSING_VALUE, value, sizeof value, project);
-    if (takeProfilePath(value, copied, field) && !isMissingValue(field)) return true;
-    std::memset(field, 0, PATH_WIDTH);
-    return false;
-}
-
-// Only a file that loads as an icon stays named.
-bool loadsAsIcon(const char* path) {
-    HCURSOR icon = LoadCursorFromFileA(path);
-    if (icon == nullptr) return false;
-    DestroyCursor(icon);
-    return true;
-}
-
-void readGroupIcons(const char* project, uint32_t groups) {
-    MenuDocument& doc = editor.document;
-    for (uint32_t g = 0; g < groups; ++g) {
-        char key[GROUP_KEY_WIDTH];
-        groupIconKey(g + 1, key);
-        char (&slot)[PATH_WIDTH] = doc.setup->groupIcons[g];
-        if (!readFileKey(SECTION_ICONS, key, slot, project) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
-    }
-}
-
 void showLoadedDocument() {
     MenuDocument& doc = editor.document;
     SetDlgItemTextA(editor.window, IDC_TITLE, menuHeader(doc)->title);
@@ -77,59 +35,22 @@ void showLoadedDocument() {
     SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
 }
 
-// The steps between finding the data file and closing it. With `fresh`, a
-// new default document is set up first, as Open does.
-LoadResult readProject(const char* project, WinFiles& data, bool fresh) {
-    if (fresh && !newDocument()) return LoadResult::NoMemory;
-    MenuDocument& doc = editor.document;
-    SetupRecord& setup = *doc.setup;
-    if (!readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project) || !loadsAsIcon(doc.mainIconPath))
-        std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
-    readKey(KEY_CDROOT, setup.cdroot, project);
-    if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
-    readKey(KEY_MENUDIR, setup.menudir, project);
-    setup.options = optionsFromProfile(static_cast<uint32_t>(GetPrivateProfileIntA(SECTION_MAIN, KEY_OPTIONS, 1, project)));
+bool freshDocument() { return newDocument(); }
 
-    uint32_t groups = 0;
-    if (!readDataGroupCount(data, groups)) return LoadResult::Invalid;
-    readGroupIcons(project, groups);
-    return readProjectData(data, doc) ? LoadResult::Loaded : LoadResult::Invalid;
-}
-
-// Reads the project into the document, shows it and checks its paths.
+// Reads the project into the document, shows it and says what went wrong.
 LoadResult loadProject(const char* project, bool fresh) {
-    // An interrupted save is completed or undone first, so that what is read
-    // is one whole project.
-    const Recovery recovery = recoverProjectFiles(project);
-    if (recovery == Recovery::Failed) {
-        errorBox(MESSAGE_RECOVERY_FAILED);
-        return LoadResult::Unsettled;
-    }
-    if (const char* told = recoveryMessage(recovery))
-        MessageBoxA(editor.window, told, "Warning", MB_OK | MB_ICONINFORMATION);
-
-    char dataName[PATH_WIDTH];
-    WinFiles data;
-    if (!readFileKey(SECTION_MAIN, KEY_DATFILE, dataName, project) || !data.open(dataName))
-        return LoadResult::Unreadable;
-    const LoadResult read = readProject(project, data, fresh);
-    data.close();
-    if (read != LoadResult::Loaded) return read;
-
     MenuDocument& doc = editor.document;
-    SetupRecord& setup = *doc.setup;
-    doc.modified = false;
+    const ProjectLoad load = loadProjectFiles(project, doc, editor.pathCheck, fresh ? freshDocument : nullptr);
+    if (load.result == LoadResult::Unsettled) {
+        errorBox(MESSAGE_RECOVERY_FAILED);
+        return load.result;
+    }
+    if (const char* told = recoveryMessage(load.recovery))
+        MessageBoxA(editor.window, told, "Warning", MB_OK | MB_ICONINFORMATION);
+    if (load.result != LoadResult::Loaded && load.result != LoadResult::SetupRejected) return load.result;
     showLoadedDocument();
-
-    // A path the profile reader cut to its buffer would name another folder.
-    const bool pathsWhole = checkSetupField(setup.cdroot) != SetupFieldProblem::TooLong &&
-                            checkSetupField(setup.menudir) != SetupFieldProblem::TooLong;
-    if (pathsWhole && checkSetupPathsHere() == PathCheckResult::Accepted) return LoadResult::Loaded;
-    errorBox(MESSAGE_SETUP_UNREADABLE);
-    std::memset(setup.cdroot, 0, sizeof setup.cdroot);
-    std::memset(setup.menudir, 0, sizeof setup.menudir);
-    editor.pathCheck = {};
-    return LoadResult::SetupRejected;
+    if (load.result == LoadResult::SetupRejected) errorBox(MESSAGE_SETUP_UNREADABLE);
+    return load.result;
 }
 
 // Open and the start-up open answer a failed load alike; false when the project loaded.

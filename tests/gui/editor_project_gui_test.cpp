@@ -417,7 +417,13 @@ struct BuildTree : ProjectTree {
         write(buildData, dataBytes);
         write(buildProject, projectText(buildData, root, menu, mainIcon, 1, groupIcons));
         write(menu + "\\ICON02.ICO", "old");
+        // What the items open, so that the disc check finds nothing to say.
+        for (const std::string& folder : {menu + "\\GAMES", root + "\\MENU\\TOOLS"})
+            CreateDirectoryA(folder.c_str(), nullptr);
+        for (const std::string& target : targets) write(target, "target");
     }
+    const std::string targets[3] = {menu + "\\GAMES\\CHESS.EXE", root + "\\MENU\\TOOLS\\SETUP.EXE",
+                                    menu + "\\README.TXT"};
 };
 
 uint32_t peOffset(const std::string& image) {
@@ -474,6 +480,42 @@ TEST(BuildMenu, WritesPlayerDataIconsAndAutorunInTheirPlaces) {
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + tree.menu + "\\MENU.EXE");
     EXPECT_EQ(gui::filesIn(tree.root), std::vector<std::string>{"AUTORUN.INF"});
     EXPECT_TRUE(gui::filesIn(tree.root + "\\MENU").empty());
+}
+
+// What the finished disc will not open is said after the build, in the one
+// warning that names the icon files the build could not copy.
+TEST(BuildMenu, TheDiscCheckFindingsJoinTheIconWarningInOneBox) {
+    BuildTree tree;
+    DeleteFileA(tree.targets[2].c_str());
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    ASSERT_TRUE(DeleteFileA(tree.mainIcon.c_str())) << "gone after the project was opened";
+
+    std::string caption;
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD, &caption), BUILD_DONE);
+    const std::string warning = e.answerBox(nullptr, IDOK, &caption);
+    EXPECT_EQ(caption, "Warning");
+    const std::string expectedLines[] = {
+        "ICON00.ICO from " + tree.mainIcon,
+        "The disc check found what will not work on the finished disc:\r\n2 problems found.",
+        "Group 3 \"Tools\", item 2 \"Readme\": not on the disc: " + tree.targets[2] + " (location \"README.TXT\")",
+        "Main icon: icon file not found: " + tree.mainIcon,
+    };
+    size_t at = 0;
+    for (const std::string& line : expectedLines) {
+        const size_t found = warning.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "in this order: " << line << "\n" << warning;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(e.program.waitForDialog(e.window, 1500), nullptr) << "one box, not two";
+
+    // The outputs are those of a build without findings.
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == text(tree.dataBytes));
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.EXE") == gui::readFile(gui::fromUnixPath(DIST_DIR "/MENU.EXE")));
+    EXPECT_EQ(gui::readFile(tree.root + "\\AUTORUN.INF"),
+              "[autorun]\r\nOPEN=MENU\\START\\MENU.EXE\r\nICON=MENU\\START\\ICON00.ICO");
+    EXPECT_TRUE(gui::filesIn(tree.menu, "ICON00.ICO").empty());
 }
 
 TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {

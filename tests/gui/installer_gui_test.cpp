@@ -28,7 +28,7 @@ constexpr const char* PROJECT_TYPE = "CDMenuToolkit.Project";
 constexpr const char* PROJECT_TYPE_KEY = "Software\\Classes\\CDMenuToolkit.Project";
 constexpr const char* OPEN_COMMAND_KEY = "Software\\Classes\\CDMenuToolkit.Project\\shell\\open\\command";
 constexpr int IDC_TITLE = 1000, IDC_GROUPS = 1003;
-constexpr const char* INSTALLED[] = {"MENUEDIT.EXE",         "menu.chm",
+constexpr const char* INSTALLED[] = {"MENUEDIT.EXE",         "CDMENU.EXE", "menu.chm",
                                      "license.txt",          "samples\\SAMPLE1.EXE",
                                      "samples\\SAMPLE2.EXE", "samples\\SAMPLE3.EXE",
                                      "samples\\SAMPLE4.EXE", "Uninstall.exe"};

@@ -17,6 +17,7 @@ done
 [ -z "$(find "$dist/release" -name '*.part')" ] || fail "half-written files left in $dist/release"
 
 expected='MENUEDIT.EXE
+CDMENU.EXE
 menu.chm
 license.txt
 samples/SAMPLE1.EXE

@@ -26,6 +26,7 @@ struct Expected {
 constexpr Expected PROGRAMS[] = {
     {"MENU.EXE", "CD start-up menu", false},
     {"MENUEDIT.EXE", "CD menu editor", true},
+    {"CDMENU.EXE", "CD menu check and build", true},
     {"SAMPLE1.EXE", "Sample program for a test disc", false},
     {"SAMPLE2.EXE", "Sample program for a test disc", false},
     {"SAMPLE3.EXE", "Sample program for a test disc", false},

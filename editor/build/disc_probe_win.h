@@ -1,0 +1,12 @@
+// The disc check's questions answered from the author's disk through kernel32
+// (and user32's icon loader); no window.
+#pragma once
+
+#include "disc_check.h"
+
+class WinDiscProbe final : public DiscProbe {
+public:
+    PathKind kind(const char* path) const override;
+    uint64_t treeBytes(const char* folder) const override;
+    bool loadsAsIcon(const char* path) const override;
+};

@@ -1,0 +1,189 @@
+// CDMENU.EXE: the editor's disc check and Build Menu from a console, on a
+// saved project. Bad input is said in one line on stderr and writes nothing.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "build_logic.h"
+#include "build_outputs.h"
+#include "cdmenu_args.h"
+#include "cdmenu_resource.h"
+#include "disc_check.h"
+#include "disc_probe_win.h"
+#include "project_load.h"
+
+namespace {
+
+void say(const char* project, const char* what, const char* name = nullptr, const char* after = nullptr) {
+    std::fprintf(stderr, "CDMENU: %s: %s%s%s%s\n", project, what, name ? " " : "", name ? name : "",
+                 after ? after : "");
+}
+
+// The path the profile reader and the build need: whole, from the current folder.
+bool fullProjectPath(const char* given, char (&full)[PATH_WIDTH]) {
+    const DWORD length = GetFullPathNameA(given, PATH_WIDTH, full, nullptr);
+    if (length == 0 || length >= PATH_WIDTH) {
+        say(given, "the path is too long or not a path");
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        say(full, "no such project file");
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        say(full, "a folder, not a project file");
+        return false;
+    }
+    return true;
+}
+
+const char* rejectedSetup(PathCheckResult result) {
+    switch (result) {
+    case PathCheckResult::CdRootMalformed: return "the CD root is no full path of a folder; run Setup in the editor:";
+    case PathCheckResult::CdRootMissing: return "the CD root folder does not exist:";
+    case PathCheckResult::MenuDirMalformed:
+        return "the menu directory is no full path of a folder; run Setup in the editor:";
+    case PathCheckResult::MenuDirMissing: return "the menu directory does not exist:";
+    case PathCheckResult::MenuDirOutsideCdRoot: return "the menu directory does not lie in the CD root:";
+    case PathCheckResult::Accepted: break;
+    }
+    return "the folders of its setup cannot be used";
+}
+
+// The document as the editor holds it after opening project; false said.
+bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& results) {
+    doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
+    doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
+    doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
+    if (!doc.groupBlock || !doc.itemTable || !doc.setup) {
+        say(project, "not enough memory for the project");
+        return false;
+    }
+    setDefaultDocument(doc);
+    static ProjectLoad load;
+    load = loadProjectFiles(project, doc, results);
+    if (const char* told = recoveryMessage(load.recovery)) say(project, told);
+    switch (load.result) {
+    case LoadResult::Loaded: return true;
+    case LoadResult::Unsettled: break;  // already said
+    case LoadResult::NoMemory: say(project, "not enough memory for the project"); break;
+    case LoadResult::Unreadable:
+        if (load.dataName[0] == '\0') say(project, "not a project file: it names no data file");
+        else say(project, "its data file cannot be opened:", load.dataName);
+        break;
+    case LoadResult::Invalid:
+        say(project, "damaged: the project file or its data file does not hold a menu:",
+            load.dataName[0] ? load.dataName : nullptr);
+        break;
+    case LoadResult::SetupRejected: say(project, rejectedSetup(load.setupCheck), load.rejectedPath); break;
+    }
+    return false;
+}
+
+// One line for each finding, then the count and the CD root's size.
+CliExit printCheck(const MenuDocument& doc, const PathCheckResults& results, const char* project) {
+    auto* check = static_cast<DiscCheck*>(LocalAlloc(LMEM_FIXED, sizeof(DiscCheck)));
+    if (check == nullptr) {
+        say(project, "not enough memory for the disc check");
+        return CliExit::Unusable;
+    }
+    const WinDiscProbe probe;
+    if (!checkDisc(doc, results, probe, *check)) {
+        say(project, "the setup has not passed its check");
+        return CliExit::Unusable;
+    }
+    static char line[DISC_LINE_WIDTH];
+    for (uint32_t f = 0; f < check->count; ++f) {
+        describeFinding(check->findings[f], line);
+        std::printf("%s\n", line);
+    }
+    describeDiscCheck(*check, line);
+    std::printf("%s\n", line);
+    return check->count == 0 && check->unlisted == 0 ? CliExit::Clean : CliExit::Findings;
+}
+
+void printWritten(const char* folder, const char* name, const char* source = nullptr) {
+    char path[OUTPUT_PATH_WIDTH];
+    if (!outputPath(folder, name, path)) return;
+    if (source) std::printf("Wrote %s (from %s)\n", path, source);
+    else std::printf("Wrote %s\n", path);
+}
+
+// Exactly what Build Menu writes for this project, said file by file;
+// false for a failure, which is said. iconsFailed: a copy that could not be made.
+bool build(MenuDocument& doc, const PathCheckResults& results, const char* project, bool& iconsFailed) {
+    const PlayerImage player = carriedPlayerImage(IDR_PLAYER_IMAGE);
+    if (player.bytes == nullptr) {
+        say(project, "the player this program carries cannot be read");
+        return false;
+    }
+    // The title as the editor's title box hands it over.
+    char title[NAME_WIDTH];
+    std::memcpy(title, menuHeader(doc)->title, NAME_WIDTH);
+    title[NAME_WIDTH - 1] = '\0';
+    static BuildOutcome outcome;
+    writeBuildOutputs(doc, results, title, player, outcome);
+    if (!outcome.built) {
+        if (outcome.failed[0] != '\0') say(project, "build failed, nothing was replaced; could not write", outcome.failed);
+        else say(project, "build failed before any file was written: the menu cannot be made from this project");
+        return false;
+    }
+    const SetupRecord& setup = *doc.setup;
+    if (setup.options & OPTION_AUTORUN) printWritten(setup.cdroot, AUTORUN_FILE);
+    iconsFailed = false;
+    for (uint32_t c = 0; c < outcome.copies.count; ++c) {
+        const IconCopy& copy = outcome.copies.copies[c];
+        if (!copy.failed) {
+            printWritten(setup.menudir, copy.target, copy.source);
+            continue;
+        }
+        iconsFailed = true;
+        char path[OUTPUT_PATH_WIDTH];
+        if (outputPath(setup.menudir, copy.target, path))
+            std::printf("Not copied: %s (from %s); the menu shows no icon, or an old one, in its place\n", path,
+                        copy.source);
+    }
+    printWritten(setup.menudir, PLAYER_FILE);
+    printWritten(setup.menudir, MENU_DATA_FILE);
+    return true;
+}
+
+CliExit run(const CliCommand& command) {
+    static char project[PATH_WIDTH];
+    if (!fullProjectPath(command.project, project)) return CliExit::Unusable;
+    static MenuDocument doc;
+    static PathCheckResults results;
+    if (!loadDocument(project, doc, results)) return CliExit::Unusable;
+    bool iconsFailed = false;
+    if (command.verb == CliVerb::Build && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;
+    std::fflush(stdout);
+    const CliExit checked = printCheck(doc, results, project);
+    return checked == CliExit::Clean && iconsFailed ? CliExit::Findings : checked;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CliCommand command = parseCommandLine(argc, argv);
+    switch (command.verb) {
+    // Neither checks nor builds anything: a script that takes exit 0 for a
+    // checked disc must not take these for one.
+    case CliVerb::Help: std::fputs(CLI_USAGE, stdout); return static_cast<int>(CliExit::Unusable);
+    case CliVerb::Version:
+        std::printf("CDMENU %s\n", CDMENU_VERSION);
+        std::fputs(CLI_USAGE, stdout);
+        return static_cast<int>(CliExit::Unusable);
+    case CliVerb::Wrong:
+        if (command.word) std::fprintf(stderr, "CDMENU: %s: %s\n", command.problem, command.word);
+        else std::fprintf(stderr, "CDMENU: %s\n", command.problem);
+        std::fputs(CLI_USAGE, stderr);
+        return static_cast<int>(CliExit::Unusable);
+    case CliVerb::Check:
+    case CliVerb::Build: break;
+    }
+    const CliExit result = run(command);
+    std::fflush(stdout);
+    return static_cast<int>(result);
+}

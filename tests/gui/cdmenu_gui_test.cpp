@@ -1,0 +1,249 @@
+// CDMENU.EXE run as a console program: its output read through a pipe, its
+// exit code, and the files it writes compared with the editor's Build Menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor_session.h"
+#include "gui_driver.h"
+#include "menu_builder.h"
+
+namespace {
+
+constexpr int IDC_GROUPS = 1003, CMD_BUILD = 24336;
+constexpr const char* BUILD_DONE = "You've just successfully created the best menu ever. Man, you're GOOD!";
+
+struct Outcome {
+    long exitCode = -1;
+    std::string output;  // stdout and stderr as they came, line ends made \n
+    size_t lines() const { return static_cast<size_t>(std::count(output.begin(), output.end(), '\n')); }
+    bool says(const std::string& part) const { return output.find(part) != std::string::npos; }
+};
+
+// Runs CDMENU.EXE with `arguments` in `folder`, reading its output until it ends.
+Outcome cdmenu(const std::string& arguments, const std::string& folder = "M:\\") {
+    Outcome run;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::string line = "\"" + gui::fromUnixPath(DIST_DIR "/CDMENU.EXE") + "\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(writeEnd);
+    if (started) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            for (DWORD i = 0; i < read; ++i)
+                if (buffer[i] != '\r') run.output += buffer[i];
+        DWORD code = 0;
+        if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code))
+            run.exitCode = static_cast<long>(code);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    return run;
+}
+
+bool write(const std::string& path, const std::string& content) {
+    return gui::writeFile(path, content.data(), content.size());
+}
+bool write(const std::string& path, const std::vector<uint8_t>& content) {
+    return gui::writeFile(path, content.data(), content.size());
+}
+
+// M:\CLI: a disc with its menu two levels down, icons, and a project in a
+// folder whose name has a space. Every item's target is there.
+struct CliTree {
+    const std::string top = "M:\\CLI";
+    const std::string folder = top + "\\My Projects";
+    const std::string project = folder + "\\Disc.TL2";
+    const std::string data = folder + "\\Disc.DAT";
+    const std::string root = top + "\\CD";
+    const std::string menu = root + "\\MENU\\START";
+    const std::string mainIcon = top + "\\MAIN.ICO";
+    const std::string gamesIcon = top + "\\GAMES.ICO";
+    const std::string targets[2] = {menu + "\\GAMES\\CHESS.EXE", root + "\\README.TXT"};
+    std::vector<uint8_t> dataBytes;
+
+    CliTree() {
+        gui::removeTree(top);
+        for (const std::string& f : {top, folder, root, root + "\\MENU", menu, menu + "\\GAMES"})
+            CreateDirectoryA(f.c_str(), nullptr);
+        const auto blue = gui::solidIcon(9), red = gui::solidIcon(12);
+        gui::writeFile(mainIcon, red.data(), red.size());
+        gui::writeFile(gamesIcon, blue.data(), blue.size());
+        for (const std::string& target : targets) write(target, "target");
+        TestMenu testMenu;
+        testMenu.title = "Console Disc";
+        testMenu.startupText = "Built from a console.";
+        testMenu.groups = {{"Games", "Things to play", {{"Chess", "A board game", "GAMES\\CHESS.EXE"}}},
+                           {"Texts", "Things to read", {{"Readme", "Read me", "..\\..\\README.TXT"}}}};
+        dataBytes = buildMenuFile(testMenu);
+        write(data, dataBytes);
+        writeProject(root, menu, data);
+    }
+    void writeProject(const std::string& cdRoot, const std::string& menuDir, const std::string& dataName) const {
+        write(project, "[MAIN]\r\ndatfile=" + dataName + "\r\ncdroot=" + cdRoot + "\r\nappicon=" + mainIcon +
+                           "\r\nmenudir=" + menuDir + "\r\noptions=1\r\n[ICONS]\r\ngrp01=" + gamesIcon + "\r\n");
+    }
+    // Every file in the CD root and the menu directory, by path.
+    std::map<std::string, std::string> outputs() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& f : {root, menu})
+            for (const std::string& name : gui::filesIn(f)) files[f + "\\" + name] = gui::readFile(f + "\\" + name);
+        files.erase(targets[1]);
+        return files;
+    }
+    void removeOutputs() const {
+        for (const auto& [path, bytes] : outputs()) DeleteFileA(path.c_str());
+    }
+};
+
+TEST(Cdmenu, BuildWritesByteForByteWhatTheEditorsBuildMenuWrites) {
+    CliTree tree;
+    std::map<std::string, std::string> byEditor;
+    {
+        EditorSession e("cdmenu", "\"" + tree.project + "\"");
+        ASSERT_NE(e.window, nullptr);
+        ASSERT_TRUE(gui::waitUntil(
+            [&] { return gui::listEntries(e.window, IDC_GROUPS) == std::vector<std::string>{"Games", "Texts"}; },
+            10000));
+        PostMessageA(e.window, WM_COMMAND, CMD_BUILD, 0);
+        EXPECT_EQ(e.answerBox(nullptr, IDOK), BUILD_DONE);
+        EXPECT_EQ(e.program.waitForDialog(e.window, 1000), nullptr) << "the check found nothing to say";
+        byEditor = tree.outputs();
+    }
+    ASSERT_EQ(byEditor.size(), 5u) << "AUTORUN.INF, ICON00.ICO, ICON01.ICO, MENU.EXE, MENU.DAT";
+    tree.removeOutputs();
+    ASSERT_TRUE(tree.outputs().empty());
+
+    // A relative name with a space, from the folder above the project's.
+    const Outcome run = cdmenu("build \"My Projects\\Disc.TL2\"", tree.top);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::map<std::string, std::string> byConsole = tree.outputs();
+    EXPECT_EQ(byConsole.size(), byEditor.size());
+    for (const auto& [path, bytes] : byEditor) {
+        const auto found = byConsole.find(path);
+        ASSERT_NE(found, byConsole.end()) << path;
+        EXPECT_TRUE(found->second == bytes) << path << " differs";
+        EXPECT_TRUE(run.says("Wrote " + path + "\n") || run.says("Wrote " + path + " (from ")) << path << run.output;
+    }
+    EXPECT_TRUE(run.says("Wrote " + tree.menu + "\\ICON01.ICO (from " + tree.gamesIcon + ")\n")) << run.output;
+    EXPECT_TRUE(run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1).rfind("No problems found.", 0) == 0)
+        << "the check's summary ends the output:\n" << run.output;
+    EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty());
+}
+
+TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
+    CliTree tree;
+    const Outcome clean = cdmenu("check \"" + tree.project + "\"");
+    EXPECT_EQ(clean.exitCode, 0) << clean.output;
+    EXPECT_EQ(clean.lines(), 1u) << clean.output;
+    EXPECT_TRUE(clean.says("No problems found. The CD root holds")) << clean.output;
+    EXPECT_TRUE(tree.outputs().empty()) << "check writes nothing";
+
+    DeleteFileA(tree.targets[1].c_str());
+    DeleteFileA(tree.gamesIcon.c_str());  // dropped on opening: no icon is no finding
+    const Outcome found = cdmenu("CHECK \"" + tree.project + "\"");
+    EXPECT_EQ(found.exitCode, 1) << found.output;
+    EXPECT_EQ(found.output, "Group 2 \"Texts\", item 1 \"Readme\": not on the disc: " + tree.targets[1] +
+                                " (location \"..\\..\\README.TXT\")\n1 problem found. The CD root holds 0.0 MB (6 bytes).\n");
+
+    // build writes all the same, then says what the disc will not open.
+    const Outcome built = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(built.exitCode, 1) << built.output;
+    EXPECT_TRUE(built.says("Wrote " + tree.menu + "\\MENU.DAT\nGroup 2 \"Texts\"")) << built.output;
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+}
+
+TEST(Cdmenu, CommandLinesItCannotUseGetTheUsageAndExitCodeTwo) {
+    const Outcome help = cdmenu("--help");
+    EXPECT_EQ(help.exitCode, 2);
+    EXPECT_TRUE(help.says("Usage: CDMENU check PROJECT.TL2")) << help.output;
+    const Outcome version = cdmenu("--version");
+    EXPECT_EQ(version.exitCode, 2);
+    EXPECT_EQ(version.output.rfind("CDMENU " RELEASE_VERSION "\nUsage: CDMENU check PROJECT.TL2", 0), 0u) << version.output;
+    for (const char* wrong : {"", "burn M:\\A.TL2", "check", "build", "--force", "check A.TL2 B.TL2", "--version check"}) {
+        const Outcome run = cdmenu(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong;
+        EXPECT_TRUE(run.says("CDMENU: ") && run.says("Usage: CDMENU")) << wrong << "\n" << run.output;
+    }
+}
+
+// Each project that cannot be used is refused in one line naming the file,
+// and neither verb writes anything.
+TEST(Cdmenu, ABadProjectIsNamedInOneLineAndNothingIsWritten) {
+    CliTree tree;
+    const std::string bad = tree.top + "\\BAD";
+    CreateDirectoryA(bad.c_str(), nullptr);
+    std::vector<uint8_t> brokenMarker = tree.dataBytes;
+    brokenMarker[markerOffset(2)] = '?';
+    write(bad + "\\MARKER.DAT", brokenMarker);
+    write(bad + "\\SHORT.DAT", std::string("short"));
+    const std::string setup = "cdroot=" + tree.root + "\r\nmenudir=" + tree.menu + "\r\n";
+    struct Case {
+        std::string project;
+        std::string content;  // empty: no file is written
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {bad + "\\MISSING.TL2", "", bad + "\\MISSING.TL2: no such project file"},
+        {bad, "", bad + ": a folder, not a project file"},
+        {bad + "\\TEXT.TL2", "Just some words.\r\n", bad + "\\TEXT.TL2: not a project file"},
+        {bad + "\\NODATA.TL2", "[MAIN]\r\ndatfile=" + bad + "\\GONE.DAT\r\n" + setup, bad + "\\GONE.DAT"},
+        {bad + "\\MARKER.TL2", "[MAIN]\r\ndatfile=" + bad + "\\MARKER.DAT\r\n" + setup, "damaged"},
+        {bad + "\\SHORT.TL2", "[MAIN]\r\ndatfile=" + bad + "\\SHORT.DAT\r\n" + setup, "damaged"},
+        {bad + "\\NOROOT.TL2", "[MAIN]\r\ndatfile=" + tree.data + "\r\nmenudir=" + tree.menu + "\r\n", "damaged"},
+        {bad + "\\ROOTGONE.TL2",
+         "[MAIN]\r\ndatfile=" + tree.data + "\r\ncdroot=M:\\CLI\\GONE\r\nmenudir=M:\\CLI\\GONE\\MENU\r\n",
+         "the CD root folder does not exist: M:\\CLI\\GONE"},
+        {bad + "\\MENUGONE.TL2",
+         "[MAIN]\r\ndatfile=" + tree.data + "\r\ncdroot=" + tree.root + "\r\nmenudir=" + tree.root + "\\GONE\r\n",
+         "the menu directory does not exist: " + tree.root + "\\GONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        if (!c.content.empty()) write(c.project, c.content);
+        for (const char* verb : {"check", "build"}) {
+            const Outcome run = cdmenu(std::string(verb) + " \"" + c.project + "\"");
+            EXPECT_EQ(run.exitCode, 2) << verb;
+            EXPECT_EQ(run.lines(), 1u) << verb << "\n" << run.output;
+            EXPECT_TRUE(run.says("CDMENU: ")) << run.output;
+            EXPECT_TRUE(run.says(c.says)) << verb << "\n" << run.output;
+            EXPECT_TRUE(tree.outputs().empty()) << verb << " wrote something";
+        }
+    }
+    EXPECT_TRUE(gui::readFile(tree.data) == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+}
+
+TEST(Cdmenu, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
+    CliTree tree;
+    const std::string player = tree.menu + "\\MENU.EXE", data = tree.menu + "\\MENU.DAT";
+    write(player, "before");
+    write(data, "before");
+    SetFileAttributesA(data.c_str(), FILE_ATTRIBUTE_READONLY);
+    const Outcome run = cdmenu("build \"" + tree.project + "\"");
+    SetFileAttributesA(data.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.lines(), 1u) << run.output;
+    EXPECT_TRUE(run.says(data)) << run.output;
+    EXPECT_EQ(gui::readFile(player), "before");
+    EXPECT_EQ(gui::readFile(data), "before");
+    EXPECT_TRUE(gui::filesIn(tree.root).size() == 1) << "no AUTORUN.INF, only the target README.TXT";
+    EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty());
+}
+
+}  // namespace
