@@ -22,6 +22,10 @@ int windowMain(HINSTANCE instance, const char* line) {
         const DWORD length = GetFullPathNameA(name, MAX_PATH, commandLineProject, nullptr);
         if (length == 0 || length >= MAX_PATH) commandLineProject[0] = '\0';
         editor.commandLineProject = commandLineProject;
+    } else if (commandLineNameOutOfReach(line)) {
+        // A project on a path too long to be read from the line: said, not ignored.
+        commandLineProject[0] = '\0';
+        editor.commandLineProject = commandLineProject;
     }
 
     // The manifest asks for common controls 6; Windows XP draws the dialogs in

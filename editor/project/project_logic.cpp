@@ -73,6 +73,23 @@ char* commandLineFileName(char* line) {
     return line + at;
 }
 
+bool commandLineNameOutOfReach(const char* line) {
+    if (line == nullptr || boundedLength(line, COMMAND_LINE_SEARCH) < COMMAND_LINE_SEARCH) return false;
+    // Past the program's name, without the bound of the search.
+    const char* at = line;
+    if (*at == '"') {
+        at = std::strchr(at + 1, '"');
+        if (at == nullptr) return false;
+        ++at;
+    } else {
+        while (*at != '\0' && *at != ' ') ++at;
+    }
+    while (*at == ' ') ++at;
+    if (*at == '\0') return false;
+    // "" names nothing, wherever it stands.
+    return !(at[0] == '"' && at[1] == '"');
+}
+
 bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint16_t& extensionOffset) {
     const size_t length = boundedLength(name, LONGEST_COMMAND_LINE_NAME + 1);
     if (length < SHORTEST_COMMAND_LINE_NAME || length > LONGEST_COMMAND_LINE_NAME) return false;

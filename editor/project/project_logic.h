@@ -22,6 +22,11 @@ struct ByteBlock {
 // when the line names none.
 char* commandLineFileName(char* commandLine);
 
+// True when the line names a project that commandLineFileName cannot reach,
+// because it ends beyond the part of the line searched: such a start is
+// answered with a message, not silence.
+bool commandLineNameOutOfReach(const char* commandLine);
+
 // The name an open from the command line keeps, with the last three
 // characters as its extension. False, and fileName left alone, for a name
 // that does not fit or is too short to have anything before its extension.

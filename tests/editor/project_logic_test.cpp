@@ -163,6 +163,31 @@ TEST(CommandLineReach, EndsBeyondTheSearchYieldNone) {
     }
 }
 
+// A project the search cannot reach is told apart from a line that names none.
+TEST(CommandLineReach, ANameBeyondTheSearchIsToldApartFromNone) {
+    const std::string program = "\"C:\\Program Files\\CD Menu Toolkit\\MENUEDIT.EXE\"";
+    const std::string deep = "C:\\" + std::string(230, 'f') + "\\Demo.TL2";
+    struct Case {
+        std::string line;
+        bool outOfReach;
+    };
+    const Case cases[] = {
+        {program + " \"" + deep + "\"", true},
+        {program + " " + deep, true},
+        {program + std::string(300, ' '), false},
+        {program + std::string(250, ' ') + "\"\"", false},
+        {program + " \"C:\\Demo.TL2\"", false},  // within reach: found, not out of it
+        {"\"" + std::string(300, 'p'), false},       // no end to the program's name
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> line(c.line.begin(), c.line.end());
+        line.push_back('\0');
+        EXPECT_EQ(commandLineNameOutOfReach(line.data()), c.outOfReach) << c.line.substr(0, 60);
+        if (c.outOfReach) EXPECT_EQ(commandLineFileName(line.data()), nullptr);
+    }
+}
+
 TEST(CommandLineProjectName, TakesTheLastThreeCharactersAsExtension) {
     struct Case {
         std::string name;

@@ -254,8 +254,11 @@ TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
 }
 
 TEST(ProjectFile, AStartUpOpenThatFailsSaysSoAndLeavesAFreshDocument) {
-    for (const char* arguments : {"M:\\PRJ\\NOWHERE.TL2", "\"M:\\PRJ\\No where\\x.TL2\""}) {
-        SCOPED_TRACE(arguments);
+    // The last lies beyond the part of the command line that is searched.
+    const std::string beyondReach = "\"M:\\PRJ\\" + std::string(250, 'x') + ".TL2\"";
+    for (const std::string& arguments :
+         {std::string("M:\\PRJ\\NOWHERE.TL2"), std::string("\"M:\\PRJ\\No where\\x.TL2\""), beyondReach}) {
+        SCOPED_TRACE(arguments.substr(0, 40));
         Editor e(arguments);
         ASSERT_NE(e.window, nullptr);
         EXPECT_EQ(e.answerBox(nullptr, IDOK), OPEN_FAILED);
