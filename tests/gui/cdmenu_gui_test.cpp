@@ -147,6 +147,45 @@ TEST(Cdmenu, BuildWritesByteForByteWhatTheEditorsBuildMenuWrites) {
     EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty());
 }
 
+// The demo disc that tools/run.sh opens: what the editor's Build lays onto it
+// and what CDMENU writes are the same files, byte for byte.
+TEST(Cdmenu, TheDemoProjectBuildsAsTheEditorBuildsIt) {
+    const std::string demo = "M:\\CLIDEMO", root = demo + "\\CD", menu = root + "\\MENU\\START";
+    gui::removeTree(demo);
+    CreateDirectoryA(demo.c_str(), nullptr);
+    {
+        gui::Program maker;
+        ASSERT_TRUE(maker.start(gui::fromUnixPath(DEMO_MAKER), "", gui::fromUnixPath(DIST_DIR) + " " + demo));
+        ASSERT_EQ(maker.waitForExit(), 0);
+    }
+    // What the build adds to the disc's own files.
+    auto outputs = [&](const std::map<std::string, std::string>& disc) {
+        std::map<std::string, std::string> files;
+        for (const std::string& f : {root, menu})
+            for (const std::string& name : gui::filesIn(f))
+                if (!disc.count(f + "\\" + name)) files[f + "\\" + name] = gui::readFile(f + "\\" + name);
+        return files;
+    };
+    const std::map<std::string, std::string> disc = outputs({});
+
+    std::map<std::string, std::string> byEditor;
+    {
+        EditorSession e("cdmenu-demo", demo + "\\Demo.TL2");
+        ASSERT_NE(e.window, nullptr);
+        ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 2; }, 10000));
+        PostMessageA(e.window, WM_COMMAND, CMD_BUILD, 0);
+        EXPECT_EQ(e.answerBox(nullptr, IDOK), BUILD_DONE);
+        EXPECT_EQ(e.program.waitForDialog(e.window, 1000), nullptr) << "the demo disc passes its check";
+        byEditor = outputs(disc);
+    }
+    ASSERT_EQ(byEditor.size(), 6u) << "AUTORUN.INF, ICON00.ICO to ICON02.ICO, MENU.EXE, MENU.DAT";
+    for (const auto& [path, bytes] : byEditor) DeleteFileA(path.c_str());
+
+    const Outcome run = cdmenu("build Demo.TL2", demo);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(outputs(disc), byEditor);
+}
+
 TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
     CliTree tree;
     const Outcome clean = cdmenu("check \"" + tree.project + "\"");
