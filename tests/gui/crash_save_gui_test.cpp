@@ -111,31 +111,58 @@ TEST(CrashSave, AKilledSaveLeavesThePreviousOrTheNewProjectAndNoTrace) {
     EXPECT_EQ(traces, 0);
 }
 
-// What an open finds after a save was killed past its commit: the project
-// is completed, the author is told, and the editor shows the saved menu.
-TEST(CrashSave, OpeningAfterAKillPastTheCommitCompletesTheSaveAndSaysSo) {
-    const std::string folder = gui::tempFolder("crash-open");
-    CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
-    CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
-    const std::string project = folder + "\\Cut.TL2";
-    writeProject(folder, project, "Saved before", 1);
-    const std::string before = gui::readFile(project);
-    const std::string beforeData = gui::readFile(folder + "\\Cut.DAT");
-    writeProject(folder, project, "Saved last", 1);
-    // As a kill after the commit leaves it: the new pair beside the previous one.
-    ASSERT_TRUE(MoveFileA(project.c_str(), (folder + "\\Cut.~PC").c_str()));
-    ASSERT_TRUE(MoveFileA((folder + "\\Cut.DAT").c_str(), (folder + "\\Cut.~DN").c_str()));
-    ASSERT_TRUE(gui::writeFile(project, before.data(), before.size()));
-    ASSERT_TRUE(gui::writeFile(folder + "\\Cut.DAT", beforeData.data(), beforeData.size()));
-    ASSERT_TRUE(gui::writeFile(folder + "\\Cut.~DO", beforeData.data(), beforeData.size()));
+// What an open finds after a save was killed: before its commit the previous
+// project opens, after it the save is completed, and traces held by another
+// program open nothing. Each time one message says which.
+TEST(CrashSave, OpeningAfterAKillSettlesTheSaveAndSaysWhatItDid) {
+    enum class Killed { BeforeCommit, AfterCommit, AfterCommitHeld };
+    const struct Case {
+        const char* what;
+        Killed killed;
+        const char* told;
+        const char* caption;
+        const char* title;  // what the editor shows afterwards
+    } cases[] = {
+        {"before the commit", Killed::BeforeCommit, MESSAGE_RECOVERY_DISCARDED, "Warning", "Saved before"},
+        {"after the commit", Killed::AfterCommit, MESSAGE_RECOVERY_COMPLETED, "Warning", "Saved last"},
+        {"after the commit, held", Killed::AfterCommitHeld, MESSAGE_RECOVERY_FAILED, "Error", "Title of your CD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = gui::tempFolder("crash-open");
+        CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
+        CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
+        const std::string project = folder + "\\Cut.TL2", data = folder + "\\Cut.DAT";
+        writeProject(folder, project, "Saved before", 1);
+        const std::string before = gui::readFile(project), beforeData = gui::readFile(data);
+        writeProject(folder, project, "Saved last", 1);
+        // The new pair beside the previous one, as the kill left it.
+        const bool committed = c.killed != Killed::BeforeCommit;
+        ASSERT_TRUE(MoveFileA(project.c_str(), (folder + (committed ? "\\Cut.~PC" : "\\Cut.~PN")).c_str()));
+        ASSERT_TRUE(MoveFileA(data.c_str(), (folder + "\\Cut.~DN").c_str()));
+        ASSERT_TRUE(gui::writeFile(project, before.data(), before.size()));
+        ASSERT_TRUE(gui::writeFile(data, beforeData.data(), beforeData.size()));
+        ASSERT_TRUE(gui::writeFile(folder + "\\Cut.~DO", beforeData.data(), beforeData.size()));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.killed == Killed::AfterCommitHeld)
+            held = CreateFileA((folder + "\\Cut.~DN").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 
-    EditorSession editor("crash-open-start", "\"" + project + "\"");
-    std::string caption;
-    const std::string told = editor.answerBox(nullptr, IDOK, &caption);
-    EXPECT_EQ(told, MESSAGE_RECOVERY_COMPLETED);
-    EXPECT_EQ(caption, "Warning");
-    EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved last"; }));
-    EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Cut.DAT", "Cut.TL2"}));
+        {
+            EditorSession editor("crash-open-start", "\"" + project + "\"");
+            std::string caption;
+            EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), c.told);
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == c.title; }))
+                << gui::controlText(editor.window, IDC_TITLE);
+        }
+        if (held != INVALID_HANDLE_VALUE) {
+            // Nothing was settled; once the file is free, the next open is.
+            EXPECT_EQ(gui::filesIn(folder, "Cut.~*").size(), 3u);
+            CloseHandle(held);
+            EXPECT_EQ(recoverProjectFiles(project.c_str()), Recovery::Completed);
+        }
+        EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Cut.DAT", "Cut.TL2"}));
+    }
 }
 
 }  // namespace
