@@ -63,7 +63,7 @@ void discard(StagedOutput& out) {
 // The temporary file takes the target's place in one step.
 bool commit(StagedOutput& out) {
     if (!out.staged) return false;
-    if (!MoveFileExA(out.temporary, out.target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!moveIntoPlace(out.temporary, out.target)) {
         discard(out);
         return false;
     }

@@ -34,3 +34,17 @@ public:
 private:
     HANDLE handle;
 };
+
+// Puts `from` in the place of `to` in one step. A file that a virus scanner,
+// an indexer or a reader holds for a moment refuses the rename; such holds
+// pass, so the rename is tried again for about half a second before it fails.
+inline bool moveIntoPlace(const char* from, const char* to) {
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        if (attempt == 20 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+                              error != ERROR_LOCK_VIOLATION))
+            return false;
+        Sleep(25);
+    }
+}

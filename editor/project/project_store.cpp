@@ -95,7 +95,7 @@ public:
     }
 
     bool replace(const char* from, const char* to) override {
-        return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return moveIntoPlace(from, to);
     }
 
     bool remove(const char* path) override { return DeleteFileA(path) != 0; }

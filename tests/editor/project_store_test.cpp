@@ -148,6 +148,32 @@ bool fillLeaving(const std::string& filler, ULONGLONG leave) {
     return true;
 }
 
+DWORD WINAPI releaseSoon(void* file) {
+    Sleep(150);
+    CloseHandle(static_cast<HANDLE>(file));
+    return 0;
+}
+
+// A scanner or reader that holds a file for a moment: the save waits it out.
+TEST(ProjectStore, ASaveWaitsOutAMomentaryHoldOnItsFiles) {
+    const std::string folder = gui::tempFolder("store-held");
+    for (const char* heldName : {"\\Held.DAT", "\\Held.TL2"}) {
+        SCOPED_TRACE(heldName);
+        TestDocument t;
+        ASSERT_TRUE(nameProject(t.doc, folder + "\\Held.TL2"));
+        ASSERT_TRUE(saveProjectFiles(t.doc, "Before"));
+        const std::string held = folder + heldName;
+        HANDLE file = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        HANDLE release = CreateThread(nullptr, 0, releaseSoon, file, 0, nullptr);
+        EXPECT_TRUE(saveProjectFiles(t.doc, "After"));
+        WaitForSingleObject(release, INFINITE);
+        CloseHandle(release);
+        EXPECT_STREQ(gui::readFile(folder + "\\Held.DAT").c_str(), "After");
+        EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Held.DAT", "Held.TL2"}));
+    }
+}
+
 TEST(ProjectStore, AProjectWhosePathJustFitsSavesAndLeavesNoOtherFile) {
     std::string folder = gui::tempFolder("store-longest");
     // Folders of up to 200 characters until the project's path is 259 long.

@@ -236,7 +236,9 @@ std::string fromUnixPath(const std::string& unixPath) {
 namespace gui {
 
 std::string readFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    // Shared every way, so that a test's look never makes the program's rename fail.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return "";
     std::string text(GetFileSize(file, nullptr), '\0');
     DWORD got = 0;
