@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "output_file.h"
+#include "project_store.h"
 
 namespace {
 
@@ -27,15 +28,14 @@ constexpr uint32_t TEMPORARY_TRIES = 4096;
 uint32_t nextTemporary;
 
 // Names the target and claims a temporary name in its folder. False for a
-// target the author protected (read-only, as Save respects it too) or that is
+// target the author protected (read-only, by the rule the save keeps) or that is
 // a folder, and when no temporary file can be made there.
 bool stage(StagedOutput& out, const char* folder, const char* name) {
     out.staged = false;
     out.target[0] = '\0';
     if (!outputPath(folder, name, out.target)) return false;
-    const DWORD attributes = GetFileAttributesA(out.target);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
+    const TargetKind target = systemFiles().kind(out.target);
+    if (target != TargetKind::Missing && target != TargetKind::File) return false;
     for (uint32_t tries = 0; tries < TEMPORARY_TRIES; ++tries) {
         char temporary[TEMPORARY_NAME_WIDTH];
         temporaryName(nextTemporary++, temporary);

@@ -2,31 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-struct Text {
-    char* at;
-    char* end;  // the terminator's place
-
-    void put(const char* text, size_t length) {
-        if (length > static_cast<size_t>(end - at)) length = static_cast<size_t>(end - at);
-        std::memcpy(at, text, length);
-        at += length;
-        *at = '\0';
-    }
-    void put(const char* text) { put(text, std::strlen(text)); }
-    void number(uint64_t value) {
-        char digits[24];
-        size_t n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (n > 0) put(&digits[--n], 1);
-    }
-};
-
-}  // namespace
+#include "bounded_text.h"
 
 void shortenLine(char* line, size_t width) {
     const size_t length = std::strlen(line);
@@ -41,8 +17,7 @@ bool buildWarningText(const IconCopies& copies, const DiscCheck* check, char (&t
     static char icons[ICON_WARNING_WIDTH];
     const bool iconsFailed = iconCopyWarning(copies, icons);
     const bool findings = check == nullptr || check->count > 0 || check->unlisted > 0;
-    Text out{text, text + sizeof text - 1};
-    *out.at = '\0';
+    BoundedText out = BoundedText::in(text);
     if (iconsFailed) out.put(icons);
     if (!findings) return iconsFailed;
     if (iconsFailed) out.put("\r\n\r\n");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "bounded_text.h"
+
 namespace {
 
 constexpr size_t DRIVE_ROOT_LENGTH = 3;  // D:\ (the drive, colon and backslash)
@@ -238,61 +240,24 @@ private:
     }
 };
 
-struct Text {
-    char* at;
-    char* end;  // the terminator's place
-
-    void put(const char* text, size_t length) {
-        if (length > static_cast<size_t>(end - at)) length = static_cast<size_t>(end - at);
-        std::memcpy(at, text, length);
-        at += length;
-        *at = '\0';
+// The size in MB with one decimal, then in bytes.
+void putMegabytes(BoundedText& text, uint64_t bytes) {
+    constexpr uint64_t MB = 1024 * 1024;
+    uint64_t whole = bytes / MB;
+    uint64_t tenth = (bytes % MB * 10 + MB / 2) / MB;
+    if (tenth == 10) {
+        ++whole;
+        tenth = 0;
     }
-    void put(const char* text) { put(text, std::strlen(text)); }
-    void number(uint64_t value, bool grouped = false) {
-        char digits[32];
-        size_t n = 0;
-        size_t inGroup = 0;
-        do {
-            if (grouped && inGroup == 3) {
-                digits[n++] = ',';
-                inGroup = 0;
-            }
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-            ++inGroup;
-        } while (value != 0);
-        while (n > 0) put(&digits[--n], 1);
-    }
-    void quoted(const char* text, size_t length) {
-        put("\"");
-        put(text, length);
-        put("\"");
-    }
-    void megabytes(uint64_t bytes) {
-        constexpr uint64_t MB = 1024 * 1024;
-        uint64_t whole = bytes / MB;
-        uint64_t tenth = (bytes % MB * 10 + MB / 2) / MB;
-        if (tenth == 10) {
-            ++whole;
-            tenth = 0;
-        }
-        number(whole, true);
-        put(".");
-        number(tenth);
-        put(" MB (");
-        number(bytes, true);
-        put(" bytes)");
-    }
-};
-
-template <size_t W>
-Text textIn(char (&line)[W]) {
-    line[0] = '\0';
-    return Text{line, line + W - 1};
+    text.number(whole, true);
+    text.put(".");
+    text.number(tenth);
+    text.put(" MB (");
+    text.number(bytes, true);
+    text.put(" bytes)");
 }
 
-void describeSubject(Text& text, const DiscFinding& finding) {
+void describeSubject(BoundedText& text, const DiscFinding& finding) {
     switch (finding.subject) {
     case DiscSubject::Item:
     case DiscSubject::GroupIcon:
@@ -333,7 +298,7 @@ bool checkDisc(const MenuDocument& doc, const PathCheckResults& results, const D
 }
 
 void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) {
-    Text text = textIn(line);
+    BoundedText text = BoundedText::in(line);
     describeSubject(text, finding);
     const char* name = finding.resolvedPath + finding.nameStart;
     bool showPath = true;
@@ -382,7 +347,7 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
         break;
     case DiscProblem::PathTooLong: text.put("the path is too long for the disc, which leaves it out: "); break;
     case DiscProblem::DiscTooLarge:
-        text.megabytes(finding.figure);
+        putMegabytes(text, finding.figure);
         text.put(", more than a 700 MB CD holds (");
         text.number(CD_BYTES, true);
         text.put(" bytes)");
@@ -398,7 +363,7 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
 }
 
 void describeDiscCheck(const DiscCheck& check, char (&line)[DISC_LINE_WIDTH]) {
-    Text text = textIn(line);
+    BoundedText text = BoundedText::in(line);
     const uint64_t problems = uint64_t{check.count} + check.unlisted;
     if (problems == 0) {
         text.put("No problems found");
@@ -412,6 +377,6 @@ void describeDiscCheck(const DiscCheck& check, char (&line)[DISC_LINE_WIDTH]) {
         }
     }
     text.put(". The CD root holds ");
-    text.megabytes(check.cdRootBytes);
+    putMegabytes(text, check.cdRootBytes);
     text.put(".");
 }
