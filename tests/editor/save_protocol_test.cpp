@@ -210,9 +210,10 @@ TEST(SaveProtocol, AFailureAtAnyStepKeepsThePreviousProjectAndIsReported) {
                 fs.failure = failure;
                 const SaveOutcome outcome = Menu(2).saveOn(fs);
                 if (outcome == SaveOutcome::Saved) {
-                    // Only the removal of the previous data's copy may fail
-                    // once all is in place; the next open removes it.
-                    EXPECT_EQ(k, steps - 1);
+                    // Only the removals of the leftovers may fail once all is
+                    // in place (the previous data's copy, then the record that
+                    // vouches for it); the next open removes them.
+                    EXPECT_TRUE(k == steps - 1 || (k == steps - 2 && start.previousData)) << k;
                     EXPECT_EQ(pairOf(fs), f.saved);
                 } else if (!start.interruptedCommit) {
                     EXPECT_EQ(outcome, SaveOutcome::Failed);
