@@ -100,6 +100,24 @@ public:
 
     bool remove(const char* path) override { return DeleteFileA(path) != 0; }
 
+    // The bytes go into a scratch file that the system removes when this
+    // process ends, however it ends; a second link gives them their name at
+    // once. Where links are not to be had, a plain write.
+    bool writeAtOnce(const char* path, const char* scratch, const ByteBlock* blocks, uint32_t count) override {
+        HANDLE file = CreateFileA(scratch, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        bool written = true;
+        for (uint32_t b = 0; b < count && written; ++b) {
+            DWORD done = 0;
+            written = WriteFile(file, blocks[b].bytes, blocks[b].size, &done, nullptr) && done == blocks[b].size;
+        }
+        const bool linked = written && FlushFileBuffers(file) && CreateHardLinkA(path, scratch, nullptr);
+        CloseHandle(file);
+        if (linked) return true;
+        return written && writeFile(path, blocks, count);
+    }
+
     bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
         HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;

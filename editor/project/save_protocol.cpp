@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char TRACE_EXTENSIONS[SAVE_TRACE_COUNT][4] = {"~DN", "~PN", "~DO", "~PC", "~PB", "~SR"};
+constexpr char TRACE_EXTENSIONS[SAVE_TRACE_COUNT][4] = {"~DN", "~PN", "~DO", "~PC", "~PB", "~SR", "~SW"};
 
 // Larger old files are not stamped: the save then fails and writes nothing.
 constexpr uint32_t STAMP_LIMIT = 64u << 20;
@@ -272,7 +272,7 @@ Recovery recoverInterruptedSave(FileOps& files, const SaveNames& names, uint32_t
     // Only files, none protected: a folder or a read-only file is no save's.
     for (uint32_t t = 0; t < SAVE_TRACE_COUNT; ++t)
         if ((found & (1u << t)) && files.kind(names.traces[t]) != TargetKind::File) return refuse();
-    if (!(found & bit(SaveTrace::Record))) return refuse();
+    if (!(found & bit(SaveTrace::Record)) || (found & bit(SaveTrace::Scratch))) return refuse();
 
     static uint8_t bytes[SAVE_RECORD_BYTES];
     uint32_t size = 0;
@@ -322,7 +322,7 @@ void untrustedMessage(const SaveNames& names, uint32_t untrusted, char (&text)[R
     bool first = true;
     // In the order a listing of the folder shows them.
     for (SaveTrace t : {SaveTrace::NewData, SaveTrace::PreviousData, SaveTrace::Undoing, SaveTrace::Committed,
-                        SaveTrace::NewProject, SaveTrace::Record}) {
+                        SaveTrace::NewProject, SaveTrace::Record, SaveTrace::Scratch}) {
         if (!(untrusted & bit(t))) continue;
         if (!first) add(", ");
         add(recordName(names.trace(t)));
@@ -371,7 +371,8 @@ SaveOutcome saveProjectPair(FileOps& files, MenuDocument& doc, const char* title
     const ByteBlock headBlock = {&head, sizeof head};
 
     const bool hadData = head.oldData.present != 0;
-    bool done = files.writeFile(record, &headBlock, 1) && files.holdsBytes(record, &headBlock, 1) &&
+    bool done = files.writeAtOnce(record, names.trace(SaveTrace::Scratch), &headBlock, 1) &&
+                files.holdsBytes(record, &headBlock, 1) &&
                 files.writeFile(newData, blocks, 3) && files.holdsBytes(newData, blocks, 3) &&
                 (!hadData || files.keepCopy(names.data, previousData)) &&
                 files.writeProjectFile(newProject, names.data, keys) &&

@@ -4,7 +4,7 @@
 //
 // The pair X.TL2 and X.DAT changes as one. Beside them, under names of the
 // same length (so a project whose path just fits can still be saved):
-//   X.~SR  the save's record, written first and removed last
+//   X.~SR  the save's record, written first and removed last (by way of X.~SW)
 //   X.~DN  the new data file        X.~PN  the new project file, unfinished
 //   X.~DO  the previous data file   X.~PC  the new project file, committed
 //                                   X.~PB  a committed save being undone
@@ -56,13 +56,18 @@ public:
     // Atomic: `to` is the old file or the new one at every instant.
     virtual bool replace(const char* from, const char* to) = 0;
     virtual bool remove(const char* path) = 0;
+    // As writeFile, for a file that must never be seen empty or cut short: it
+    // appears with all its bytes or not at all, as far as the file system
+    // allows. scratch is a name it may use meanwhile and never leaves behind
+    // when the process is stopped.
+    virtual bool writeAtOnce(const char* path, const char* scratch, const ByteBlock* blocks, uint32_t count) = 0;
     // Adds the blocks at the end of an existing file.
     virtual bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) = 0;
     // All of a file of at most `capacity` bytes; Unreadable when it cannot
     // be opened or read (another program holds it).
     virtual ReadOutcome readSmallFile(const char* path, void* into, uint32_t capacity, uint32_t& size) = 0;
     // The size of a file and, when it is at most `limit`, the checksum of
-    // its bytes (TooLarge leaves the sum 0 and reads nothing).
+    // its bytes (TooLarge gives the size alone and reads nothing).
     virtual ReadOutcome stampFile(const char* path, uint32_t limit, FileStamp& stamp) = 0;
 
 protected:
@@ -121,8 +126,9 @@ const char* recordName(const char* projectPath);
 
 // ---------------------------------------------------------------------------
 
-enum class SaveTrace { NewData, NewProject, PreviousData, Committed, Undoing, Record };
-constexpr uint32_t SAVE_TRACE_COUNT = 6;
+// Scratch: the record before it is in place (only a power cut can leave it).
+enum class SaveTrace { NewData, NewProject, PreviousData, Committed, Undoing, Record, Scratch };
+constexpr uint32_t SAVE_TRACE_COUNT = 7;
 
 struct SaveNames {
     char project[PATH_WIDTH];

@@ -366,6 +366,8 @@ TEST(SaveProtocol, FilesNamedLikeTracesThatAreNotThisSavesAreLeftAsTheyLie) {
              fs.files[trace("~SR")] = std::string(SAVE_RECORD_MAGIC, 8) + std::string(1 << 20, 'x');
          },
          PROJECT, "Demo.~SR"},
+        {"a file where the record is made", false, [](MemoryFileSystem& fs) { fs.files[trace("~SW")] = "x"; },
+         PROJECT, "Demo.~SW"},
         {"a save's traces with a huge new data file", true,
          [](MemoryFileSystem& fs) { fs.files[trace("~DN")] = std::string(16 << 20, 'x'); }, PROJECT,
          "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},

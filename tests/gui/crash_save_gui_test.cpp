@@ -224,6 +224,10 @@ TEST(CrashSave, OpenLeavesFilesNamedLikeTracesThatAreNotTheProjectsAsTheyLie) {
         EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), untrustedText("P.~DN, P.~DO, P.~PC, P.~SR"));
         EXPECT_EQ(caption, "Warning");
         EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved before"; }));
+        // Saving the backup would need those names: refused, with the same message.
+        PostMessageA(editor.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), untrustedText("P.~DN, P.~DO, P.~PC, P.~SR"));
+        EXPECT_EQ(caption, "Error");
     }
     EXPECT_EQ(folderFiles(folder), files);
     EXPECT_EQ(recoverProjectFiles(project.c_str()), Recovery::Completed);

@@ -83,6 +83,13 @@ public:
         return files.erase(path) == 1;
     }
 
+    // Whole or not at all, also when the run stops there.
+    bool writeAtOnce(const char* path, const char*, const ByteBlock* blocks, uint32_t count) override {
+        if (!step() || folders.count(path) || readOnly.count(path)) return false;
+        files[path] = joined(blocks, count);
+        return true;
+    }
+
     bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
         auto found = files.find(path);
         if (found == files.end()) {

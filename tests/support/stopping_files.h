@@ -47,6 +47,9 @@ public:
         return step("replace", from, to) && files.replace(from, to);
     }
     bool remove(const char* path) override { return step("remove", path) && files.remove(path); }
+    bool writeAtOnce(const char* path, const char* scratch, const ByteBlock* blocks, uint32_t count) override {
+        return step("write", path) && files.writeAtOnce(path, scratch, blocks, count);
+    }
     bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
         return step("append", path) && files.appendFile(path, blocks, count);
     }
