@@ -53,7 +53,8 @@ const char* rejectedSetup(PathCheckResult result) {
 }
 
 // The document as the editor holds it after opening project; false said.
-bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& results) {
+// Without settle (check) nothing is written: traces beside the project stop it.
+bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& results, bool settle) {
     doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
     doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
     doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
@@ -63,11 +64,15 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
     }
     setDefaultDocument(doc);
     static ProjectLoad load;
-    load = loadProjectFiles(project, doc, results);
-    if (const char* told = recoveryMessage(load.recovery)) say(project, told);
+    load = loadProjectFiles(project, doc, results, nullptr, settle);
+    if (load.told[0] != '\0') say(project, load.told);
     switch (load.result) {
     case LoadResult::Loaded: return true;
     case LoadResult::Unsettled: break;  // already said
+    case LoadResult::TracesLeft:
+        say(project, "an interrupted save left files beside the project, which check does not touch; "
+                     "open the project in the editor, or build it, to settle them");
+        break;
     case LoadResult::NoMemory: say(project, "not enough memory for the project"); break;
     case LoadResult::Unreadable:
         if (load.dataName[0] == '\0') say(project, "not a project file: it names no data file");
@@ -155,7 +160,7 @@ CliExit run(const CliCommand& command) {
     if (!fullProjectPath(command.project, project)) return CliExit::Unusable;
     static MenuDocument doc;
     static PathCheckResults results;
-    if (!loadDocument(project, doc, results)) return CliExit::Unusable;
+    if (!loadDocument(project, doc, results, command.verb == CliVerb::Build)) return CliExit::Unusable;
     bool iconsFailed = false;
     if (command.verb == CliVerb::Build && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;
     std::fflush(stdout);

@@ -45,8 +45,7 @@ LoadResult loadProject(const char* project, bool fresh) {
         errorBox(MESSAGE_RECOVERY_FAILED);
         return load.result;
     }
-    if (const char* told = recoveryMessage(load.recovery))
-        MessageBoxA(editor.window, told, "Warning", MB_OK | MB_ICONINFORMATION);
+    if (load.told[0] != '\0') MessageBoxA(editor.window, load.told, "Warning", MB_OK | MB_ICONINFORMATION);
     if (load.result != LoadResult::Loaded && load.result != LoadResult::SetupRejected) return load.result;
     showLoadedDocument();
     if (load.result == LoadResult::SetupRejected) errorBox(MESSAGE_SETUP_UNREADABLE);
@@ -59,7 +58,8 @@ bool reportedFailure(LoadResult result) {
     case LoadResult::Loaded:
     case LoadResult::SetupRejected: return false;
     case LoadResult::NoMemory:
-    case LoadResult::Unsettled: return true;  // already said
+    case LoadResult::Unsettled:
+    case LoadResult::TracesLeft: return true;  // already said (the editor always settles)
     case LoadResult::Unreadable: break;
     case LoadResult::Invalid: newDocument(); break;
     }
@@ -110,8 +110,9 @@ SaveResult saveProject() {
     if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
     char title[NAME_WIDTH];
     GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);
-    if (!saveProjectFiles(doc, title)) {
-        errorBox(MESSAGE_SAVE_FAILED);
+    static char told[RECOVERY_TEXT_WIDTH];
+    if (!saveProjectFiles(doc, title, told)) {
+        errorBox(told[0] != '\0' ? told : MESSAGE_SAVE_FAILED);
         return SaveResult::Failed;
     }
     doc.modified = false;

@@ -70,12 +70,16 @@ PathCheckResult checkSetupPathsOnDisk(SetupRecord& setup, PathCheckResults& resu
 }
 
 ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckResults& results,
-                             PrepareDocument prepare) {
+                             PrepareDocument prepare, bool settle) {
     ProjectLoad load = {};
     load.setupCheck = PathCheckResult::Accepted;
+    if (!settle && hasProjectTraces(project)) {
+        load.result = LoadResult::TracesLeft;
+        return load;
+    }
     // An interrupted save is completed or undone first, so that what is read
     // is one whole project.
-    load.recovery = recoverProjectFiles(project);
+    load.recovery = recoverProjectFiles(project, load.told);
     if (load.recovery == Recovery::Failed) {
         load.result = LoadResult::Unsettled;
         return load;

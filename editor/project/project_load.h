@@ -15,11 +15,13 @@ enum class LoadResult {
     SetupRejected,  // loaded; the folders failed their check and are cleared
     NoMemory,       // the fresh document could not be had; nothing has changed
     Unsettled,      // an interrupted save's traces could not be settled; nothing has changed
+    TracesLeft,     // asked not to settle, and files lie under the traces' names; nothing was read
 };
 
 struct ProjectLoad {
     LoadResult result;
     Recovery recovery;  // what was settled beside the project before it was read
+    char told[RECOVERY_TEXT_WIDTH];  // the one message saying so; empty for Clean
     // SetupRejected: which path failed and how (a path cut by the profile
     // reader counts as malformed, since it would name another folder).
     PathCheckResult setupCheck;
@@ -36,8 +38,9 @@ using PrepareDocument = bool (*)();
 // folders as Setup does (leaving the CD root the current directory on
 // Loaded). doc.modified is cleared on Loaded and SetupRejected. project must
 // be a full path: the profile reader looks for a bare name in the Windows folder.
+// Without settle nothing on disk changes: traces beside the project stop the load.
 ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckResults& results,
-                             PrepareDocument prepare = nullptr);
+                             PrepareDocument prepare = nullptr, bool settle = true);
 
 // The check of Setup's two paths against the disk: each folder must be one
 // that can be made the current directory. On Accepted the CD root is the

@@ -100,7 +100,93 @@ public:
 
     bool remove(const char* path) override { return DeleteFileA(path) != 0; }
 
+    // The bytes go into a scratch file that the system removes when this
+    // process ends, however it ends; a second link gives them their name at
+    // once. Where links are not to be had, a plain write.
+    bool writeAtOnce(const char* path, const char* scratch, const ByteBlock* blocks, uint32_t count) override {
+        HANDLE file = CreateFileA(scratch, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        bool written = true;
+        for (uint32_t b = 0; b < count && written; ++b) {
+            DWORD done = 0;
+            written = WriteFile(file, blocks[b].bytes, blocks[b].size, &done, nullptr) && done == blocks[b].size;
+        }
+        const bool linked = written && FlushFileBuffers(file) && CreateHardLinkA(path, scratch, nullptr);
+        CloseHandle(file);
+        if (linked) return true;
+        return written && writeFile(path, blocks, count);
+    }
+
+    bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        bool written = SetFilePointer(file, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
+        for (uint32_t b = 0; b < count && written; ++b) {
+            DWORD done = 0;
+            written = WriteFile(file, blocks[b].bytes, blocks[b].size, &done, nullptr) && done == blocks[b].size;
+        }
+        written = written && FlushFileBuffers(file);
+        return CloseHandle(file) && written;
+    }
+
+    ReadOutcome readSmallFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
+        HANDLE file = openToRead(path);
+        if (file == INVALID_HANDLE_VALUE) return ReadOutcome::Unreadable;
+        const DWORD bytes = GetFileSize(file, nullptr);
+        ReadOutcome outcome = ReadOutcome::Unreadable;
+        DWORD delivered = 0;
+        if (bytes != INVALID_FILE_SIZE && bytes > capacity) outcome = ReadOutcome::TooLarge;
+        else if (bytes != INVALID_FILE_SIZE && ReadFile(file, into, bytes, &delivered, nullptr) && delivered == bytes)
+            outcome = ReadOutcome::Read;
+        CloseHandle(file);
+        size = delivered;
+        return outcome;
+    }
+
+    ReadOutcome stampFile(const char* path, uint32_t limit, FileStamp& stamp) override {
+        HANDLE file = openToRead(path);
+        if (file == INVALID_HANDLE_VALUE) return ReadOutcome::Unreadable;
+        DWORD high = 0;
+        const DWORD bytes = GetFileSize(file, &high);
+        stamp = {1, bytes, 0};
+        ReadOutcome outcome = ReadOutcome::Unreadable;
+        if (bytes == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+            outcome = ReadOutcome::Unreadable;
+        } else if (high != 0 || bytes > limit) {
+            if (high != 0) stamp.size = 0xFFFFFFFFu;
+            outcome = ReadOutcome::TooLarge;
+        } else {
+            static uint8_t chunk[65536];
+            uint64_t sum = CHECKSUM_START;
+            uint32_t done = 0;
+            while (done < bytes) {
+                DWORD delivered = 0;
+                if (!ReadFile(file, chunk, sizeof chunk, &delivered, nullptr) || delivered == 0) break;
+                sum = checksum(sum, chunk, delivered);
+                done += delivered;
+            }
+            stamp.sum = sum;
+            if (done == bytes) outcome = ReadOutcome::Read;
+        }
+        CloseHandle(file);
+        return outcome;
+    }
+
 private:
+    // Shared with other readers; a momentary hold (a scanner) is waited out
+    // as a rename waits it out.
+    static HANDLE openToRead(const char* path) {
+        for (int attempt = 0;; ++attempt) {
+            HANDLE file =
+                CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file != INVALID_HANDLE_VALUE) return file;
+            const DWORD error = GetLastError();
+            if (attempt == 20 || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION)) return file;
+            Sleep(25);
+        }
+    }
+
     static bool flushFile(const char* path) {
         HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
@@ -116,14 +202,52 @@ Kernel32Files kernel32Files;
 FileOps& systemFiles() { return kernel32Files; }
 
 bool saveProjectFiles(MenuDocument& doc, const char* titleText) {
-    return saveProjectPair(kernel32Files, doc, titleText) == SaveOutcome::Saved;
+    static char told[RECOVERY_TEXT_WIDTH];
+    return saveProjectFiles(doc, titleText, told);
 }
 
-Recovery recoverProjectFiles(const char* projectName) {
-    static SaveNames names;
+bool saveProjectFiles(MenuDocument& doc, const char* titleText, char (&told)[RECOVERY_TEXT_WIDTH]) {
+    told[0] = '\0';
+    uint32_t untrusted = 0;
+    const SaveOutcome outcome = saveProjectPair(kernel32Files, doc, titleText, &untrusted);
+    if (outcome == SaveOutcome::Untrusted) {
+        static SaveNames names;
+        if (saveNames(doc.fileName, doc.extensionOffset, names)) untrustedMessage(names, untrusted, told);
+    }
+    return outcome == SaveOutcome::Saved;
+}
+
+namespace {
+
+// Only a name with an extension of three characters has traces beside it.
+bool projectSaveNames(const char* projectName, SaveNames& names) {
     const size_t length = std::strlen(projectName);
-    // Only a name with an extension of three characters has traces beside it.
-    if (length < 5 || length >= PATH_WIDTH || projectName[length - 4] != '.') return Recovery::Clean;
-    if (!saveNames(projectName, static_cast<uint16_t>(length - 3), names)) return Recovery::Clean;
-    return recoverInterruptedSave(kernel32Files, names);
+    if (length < 5 || length >= PATH_WIDTH || projectName[length - 4] != '.') return false;
+    return saveNames(projectName, static_cast<uint16_t>(length - 3), names);
+}
+
+}  // namespace
+
+Recovery recoverProjectFiles(const char* projectName) {
+    static char told[RECOVERY_TEXT_WIDTH];
+    return recoverProjectFiles(projectName, told);
+}
+
+Recovery recoverProjectFiles(const char* projectName, char (&told)[RECOVERY_TEXT_WIDTH]) {
+    static SaveNames names;
+    told[0] = '\0';
+    if (!projectSaveNames(projectName, names)) return Recovery::Clean;
+    uint32_t untrusted = 0;
+    const Recovery recovery = recoverInterruptedSave(kernel32Files, names, &untrusted);
+    if (recovery == Recovery::Untrusted) {
+        untrustedMessage(names, untrusted, told);
+    } else if (const char* message = recoveryMessage(recovery)) {
+        std::memcpy(told, message, std::strlen(message) + 1);
+    }
+    return recovery;
+}
+
+bool hasProjectTraces(const char* projectName) {
+    static SaveNames names;
+    return projectSaveNames(projectName, names) && hasTraces(kernel32Files, names);
 }

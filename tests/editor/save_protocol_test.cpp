@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,9 +211,10 @@ TEST(SaveProtocol, AFailureAtAnyStepKeepsThePreviousProjectAndIsReported) {
                 fs.failure = failure;
                 const SaveOutcome outcome = Menu(2).saveOn(fs);
                 if (outcome == SaveOutcome::Saved) {
-                    // Only the removal of the previous data's copy may fail
-                    // once all is in place; the next open removes it.
-                    EXPECT_EQ(k, steps - 1);
+                    // Only the removals of the leftovers may fail once all is
+                    // in place (the previous data's copy, then the record that
+                    // vouches for it); the next open removes them.
+                    EXPECT_TRUE(k == steps - 1 || (k == steps - 2 && start.previousData)) << k;
                     EXPECT_EQ(pairOf(fs), f.saved);
                 } else if (!start.interruptedCommit) {
                     EXPECT_EQ(outcome, SaveOutcome::Failed);
@@ -300,6 +302,171 @@ TEST(SaveProtocol, TracesOfAnotherProjectInTheFolderAreLeftAlone) {
     ASSERT_EQ(Menu(2).saveOn(fs), SaveOutcome::Saved);
     EXPECT_EQ(fs.files["C:\\Work\\Other.~PC"], "another project's commit");
     EXPECT_EQ(fs.files["C:\\Work\\Other.TL2"], "another project");
+}
+
+// ---------------------------------------------------------------------------
+// Files under the traces' names that no save of this project left as they
+// lie: recovery moves and removes nothing, says which files it did not
+// trust, and the save will not write over them.
+
+SaveNames namesOf(const std::string& project) {
+    SaveNames names;
+    EXPECT_TRUE(saveNames(project.c_str(), static_cast<uint16_t>(project.size() - 3), names));
+    return names;
+}
+
+// The traces a save of Menu(2) leaves when it stops just before or just
+// after its commit, beside the pair Menu(1) saved.
+MemoryFileSystem stoppedSave(bool afterCommit, const std::string& project = PROJECT) {
+    MemoryFileSystem fs;
+    EXPECT_EQ(Menu(1, project).saveOn(fs), SaveOutcome::Saved);
+    fs.restart();
+    Menu next(2, project);
+    int commit = -1;
+    for (int k = 0; commit < 0; ++k) {
+        MemoryFileSystem probe = fs;
+        probe.crashAt = k;
+        next.saveOn(probe);
+        if (!probe.crashed) break;
+        if (probe.files.count(std::string(namesOf(project).trace(SaveTrace::Committed)))) commit = k;
+    }
+    EXPECT_GE(commit, 0);
+    fs.crashAt = afterCommit ? commit : commit - 1;
+    next.saveOn(fs);
+    EXPECT_TRUE(fs.crashed);
+    fs.restart();
+    return fs;
+}
+
+std::string trace(const char* extension) { return "C:\\Work\\Demo." + std::string(extension); }
+
+TEST(SaveProtocol, FilesNamedLikeTracesThatAreNotThisSavesAreLeftAsTheyLie) {
+    const std::string backup = "C:\\Work\\Demo.BAK";
+    const struct Case {
+        const char* what;
+        bool realTraces;  // a save stopped after its commit left its own first
+        std::function<void(MemoryFileSystem&)> lay;
+        std::string opened;
+        const char* named;  // the files the one message names
+    } cases[] = {
+        {"text in the commit's place", false, [](MemoryFileSystem& fs) { fs.files[trace("~PC")] = "a text\r\n"; },
+         PROJECT, "Demo.~PC"},
+        {"an empty file in the commit's place", false, [](MemoryFileSystem& fs) { fs.files[trace("~PC")] = ""; },
+         PROJECT, "Demo.~PC"},
+        {"a folder in the commit's place", false,
+         [](MemoryFileSystem& fs) { fs.folders.insert(trace("~PC")); }, PROJECT, "Demo.~PC"},
+        {"a stale undo beside an empty previous data", false,
+         [](MemoryFileSystem& fs) {
+             fs.files[trace("~PB")] = "[MAIN]\r\n";
+             fs.files[trace("~DO")] = "";
+         },
+         PROJECT, "Demo.~DO, Demo.~PB"},
+        {"a huge record", false,
+         [](MemoryFileSystem& fs) {
+             fs.files[trace("~SR")] = std::string(SAVE_RECORD_MAGIC, 8) + std::string(1 << 20, 'x');
+         },
+         PROJECT, "Demo.~SR"},
+        {"a file where the record is made", false, [](MemoryFileSystem& fs) { fs.files[trace("~SW")] = "x"; },
+         PROJECT, "Demo.~SW"},
+        {"a save's traces with a huge new data file", true,
+         [](MemoryFileSystem& fs) { fs.files[trace("~DN")] = std::string(16 << 20, 'x'); }, PROJECT,
+         "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"a save's traces with the commit read-only", true,
+         [](MemoryFileSystem& fs) { fs.readOnly.insert(trace("~PC")); }, PROJECT,
+         "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"a save's traces with one byte of the record changed", true,
+         [](MemoryFileSystem& fs) { fs.files[trace("~SR")][70] ^= 1; }, PROJECT,
+         "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"a save's traces with the new data changed", true,
+         [](MemoryFileSystem& fs) { fs.files[trace("~DN")][5] ^= 1; }, PROJECT,
+         "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"traces of a project of the same name in another folder", false,
+         [](MemoryFileSystem& fs) {
+             const MemoryFileSystem other = stoppedSave(true, "C:\\Other\\Demo.TL2");
+             for (const auto& [name, bytes] : other.files)
+                 if (name.find(".~") != std::string::npos) fs.files["C:\\Work\\" + name.substr(9)] = bytes;
+         },
+         PROJECT, "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"stale traces beside a pair restored from a backup", true,
+         [](MemoryFileSystem& fs) {
+             fs.files[PROJECT] += "; restored\r\n";
+             fs.files[DATA][7] ^= 1;
+         },
+         PROJECT, "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+        {"the project's traces while its backup is opened", true,
+         [backup](MemoryFileSystem& fs) { fs.files[backup] = fs.files[PROJECT]; }, backup,
+         "Demo.~DN, Demo.~DO, Demo.~PC, Demo.~SR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs = c.realTraces ? stoppedSave(true) : MemoryFileSystem();
+        if (!c.realTraces) EXPECT_EQ(Menu(1).saveOn(fs), SaveOutcome::Saved);
+        c.lay(fs);
+        const MemoryFileSystem before = fs;
+        const SaveNames names = namesOf(c.opened);
+
+        uint32_t untrusted = 0;
+        EXPECT_EQ(recoverInterruptedSave(fs, names, &untrusted), Recovery::Untrusted);
+        EXPECT_EQ(fs.files, before.files);
+        EXPECT_EQ(fs.folders, before.folders);
+        char text[RECOVERY_TEXT_WIDTH];
+        untrustedMessage(names, untrusted, text);
+        EXPECT_EQ(std::string(text), std::string(MESSAGE_RECOVERY_UNTRUSTED) + c.named + MESSAGE_RECOVERY_UNTRUSTED_END);
+
+        // Nor does a save of that name write over them.
+        Menu again(4, c.opened);
+        untrusted = 0;
+        EXPECT_EQ(saveProjectPair(fs, again.t.doc, "Again", &untrusted), SaveOutcome::Untrusted);
+        EXPECT_EQ(fs.files, before.files);
+        char saidOnSave[RECOVERY_TEXT_WIDTH];
+        untrustedMessage(names, untrusted, saidOnSave);
+        EXPECT_STREQ(saidOnSave, text);
+    }
+}
+
+// The record's own traces settle it: the project's traces were only left,
+// and once the stray file is gone they complete the save as before.
+TEST(SaveProtocol, TheProjectsOwnTracesStillSettleOnceTheStrayFileIsGone) {
+    MemoryFileSystem fs = stoppedSave(true);
+    MemoryFileSystem saved = fs;
+    ASSERT_EQ(recoverInterruptedSave(saved, namesOf(PROJECT)), Recovery::Completed);
+    fs.files["C:\\Work\\Demo.BAK"] = fs.files[PROJECT];
+    ASSERT_EQ(recoverInterruptedSave(fs, namesOf("C:\\Work\\Demo.BAK")), Recovery::Untrusted);
+    EXPECT_EQ(recoverInterruptedSave(fs, namesOf(PROJECT)), Recovery::Completed);
+    fs.files.erase("C:\\Work\\Demo.BAK");
+    EXPECT_EQ(fs.files, saved.files);
+}
+
+// Every change of a single byte of a whole record, and every cut of it,
+// is seen: the record then vouches for nothing.
+TEST(SaveProtocol, TheRecordReadsWholeOnlyAsItWasWritten) {
+    const MemoryFileSystem fs = stoppedSave(true);
+    const std::string record = fs.files.at(trace("~SR"));
+    ASSERT_EQ(record.size(), SAVE_RECORD_BYTES);
+    SaveRecord read;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+    ASSERT_EQ(readSaveRecord(bytes, SAVE_RECORD_BYTES, read), RecordState::Whole);
+    EXPECT_STREQ(read.head.project, "Demo.TL2");
+    EXPECT_EQ(read.head.newData.size, fs.files.at(trace("~DN")).size());
+    EXPECT_EQ(read.tail.newProject.size, fs.files.at(trace("~PC")).size());
+    EXPECT_EQ(read.head.oldProject.size, fs.files.at(PROJECT).size());
+    for (uint32_t at = 0; at < SAVE_RECORD_BYTES; ++at) {
+        std::string changed = record;
+        changed[at] ^= 0x20;
+        EXPECT_EQ(readSaveRecord(reinterpret_cast<const uint8_t*>(changed.data()), SAVE_RECORD_BYTES, read),
+                  RecordState::None)
+            << "byte " << at;
+    }
+    for (uint32_t size = 0; size < SAVE_RECORD_BYTES; ++size) {
+        const RecordState state = readSaveRecord(bytes, size, read);
+        const RecordState expected = size < 8                          ? RecordState::None
+                                     : size < sizeof(SaveRecordHead) ? RecordState::Cut
+                                                                       : RecordState::Started;
+        EXPECT_EQ(state, expected) << "cut to " << size;
+    }
+    const std::string longer = record + "x";
+    EXPECT_EQ(readSaveRecord(reinterpret_cast<const uint8_t*>(longer.data()), SAVE_RECORD_BYTES + 1, read),
+              RecordState::None);
 }
 
 }  // namespace

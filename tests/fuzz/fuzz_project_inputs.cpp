@@ -2,7 +2,8 @@
 // it is started with, the files an interrupted save may have left beside a
 // project (any of them, of any content), and item locations and icon paths
 // as the disc check follows them. None may touch memory it does not own, and
-// the recovery must leave no trace and let the next save through.
+// the recovery must leave no trace and let the next save through, or leave
+// every file as it lay when it cannot vouch for them.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,14 +44,24 @@ void interruptedSave(const uint8_t* data, size_t size) {
         if (data[i + 1] == 0) fs.files.erase(name);
         else fs.files[name] = std::string(data[i + 1] % 4 == 0 ? 0 : data[i + 1], 'x');
     }
-    if (recoverInterruptedSave(fs, names) == Recovery::Failed) __builtin_trap();
+    // Files no save of this project made are left exactly as they lie, and
+    // keep the save from using their names.
+    const auto before = fs.files;
+    const Recovery recovery = recoverInterruptedSave(fs, names);
+    if (recovery == Recovery::Failed) __builtin_trap();
+    if (recovery == Recovery::Untrusted && fs.files != before) __builtin_trap();
     for (const auto& trace : names.traces)
-        if (fs.files.count(trace)) __builtin_trap();
+        if (recovery != Recovery::Untrusted && fs.files.count(trace)) __builtin_trap();
 
     static TestDocument* t = new TestDocument();
     std::strcpy(t->doc.fileName, PROJECT);
     t->doc.extensionOffset = sizeof PROJECT - 4;
-    if (saveProjectPair(fs, t->doc, "After") != SaveOutcome::Saved) __builtin_trap();
+    const SaveOutcome saved = saveProjectPair(fs, t->doc, "After");
+    if (recovery == Recovery::Untrusted) {
+        if (saved != SaveOutcome::Untrusted || fs.files != before) __builtin_trap();
+        return;
+    }
+    if (saved != SaveOutcome::Saved) __builtin_trap();
     if (!fs.files.count(PROJECT) || !fs.files.count(DATA) || fs.files.size() > 3) __builtin_trap();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "editor_session.h"
 #include "gui_driver.h"
 #include "menu_builder.h"
+#include "project_store.h"
+#include "stopping_files.h"
+#include "test_document.h"
 
 namespace {
 
@@ -283,6 +287,45 @@ TEST(Cdmenu, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
     EXPECT_EQ(gui::readFile(data), "before");
     EXPECT_TRUE(gui::filesIn(tree.root).size() == 1) << "no AUTORUN.INF, only the target README.TXT";
     EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty());
+}
+
+// check looks and never writes: the files of a save interrupted after its
+// commit, which a build or the editor's Open would settle, stay as they lie,
+// said in one line with exit code 2. build then settles them and says so.
+TEST(Cdmenu, CheckLeavesAnInterruptedSavesFilesAsTheyLie) {
+    CliTree tree;
+    TestDocument t;
+    std::strcpy(t.doc.fileName, tree.project.c_str());
+    t.doc.extensionOffset = static_cast<uint16_t>(tree.project.size() - 3);
+    std::strcpy(t.doc.setup->cdroot, tree.root.c_str());
+    std::strcpy(t.doc.setup->menudir, tree.menu.c_str());
+    ASSERT_TRUE(saveProjectFiles(t.doc, "Before"));
+    StoppingFiles probe(systemFiles(), StoppingFiles::NEVER);
+    ASSERT_EQ(saveProjectPair(probe, t.doc, "After"), SaveOutcome::Saved);
+    const int commit = probe.stepRenamingTo(".~PC");
+    ASSERT_NE(commit, StoppingFiles::NEVER);
+    ASSERT_TRUE(saveProjectFiles(t.doc, "Before"));
+    StoppingFiles stopping(systemFiles(), commit + 1);
+    ASSERT_EQ(saveProjectPair(stopping, t.doc, "After"), SaveOutcome::Failed);
+
+    std::map<std::string, std::string> before;
+    for (const std::string& name : gui::filesIn(tree.folder)) before[name] = gui::readFile(tree.folder + "\\" + name);
+    ASSERT_EQ(before.size(), 6u);
+    const Outcome check = cdmenu("check \"" + tree.project + "\"");
+    EXPECT_EQ(check.exitCode, 2) << check.output;
+    EXPECT_EQ(check.output, "CDMENU: " + tree.project +
+                                ": an interrupted save left files beside the project, which check does not touch; "
+                                "open the project in the editor, or build it, to settle them\n");
+    std::map<std::string, std::string> after;
+    for (const std::string& name : gui::filesIn(tree.folder)) after[name] = gui::readFile(tree.folder + "\\" + name);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(tree.outputs().empty());
+
+    const Outcome built = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_NE(built.exitCode, 2) << built.output;
+    EXPECT_TRUE(built.says("CDMENU: " + tree.project + ": " + MESSAGE_RECOVERY_COMPLETED + "\n")) << built.output;
+    EXPECT_EQ(gui::filesIn(tree.folder), (std::vector<std::string>{"Disc.DAT", "Disc.TL2"}));
+    EXPECT_STREQ(gui::readFile(tree.data).c_str(), "After");
 }
 
 }  // namespace

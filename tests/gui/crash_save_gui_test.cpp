@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "editor_session.h"
 #include "gui_driver.h"
 #include "project_store.h"
+#include "stopping_files.h"
 #include "test_document.h"
 
 namespace {
@@ -28,9 +30,8 @@ int runs() {
     return n > 0 ? n : 6;
 }
 
-// A project of the largest menu whose paths pass the editor's check.
-void writeProject(const std::string& folder, const std::string& project, const char* title, uint32_t options) {
-    TestDocument t;
+// The largest menu as project, with paths that pass the editor's check.
+void largestMenu(TestDocument& t, const std::string& folder, const std::string& project, uint32_t options) {
     std::strcpy(t.doc.fileName, project.c_str());
     t.doc.extensionOffset = static_cast<uint16_t>(project.size() - 3);
     std::snprintf(t.doc.setup->cdroot, PATH_WIDTH, "%s\\CD", folder.c_str());
@@ -39,7 +40,36 @@ void writeProject(const std::string& folder, const std::string& project, const c
     CharUpperA(t.doc.setup->menudir);
     t.doc.setup->options = options;
     fillLargestMenu(t.doc);
+}
+
+void writeProject(const std::string& folder, const std::string& project, const char* title, uint32_t options) {
+    TestDocument t;
+    largestMenu(t, folder, project, options);
     ASSERT_TRUE(saveProjectFiles(t.doc, title));
+}
+
+// The save of `title` over the project saved as `before`, stopped just
+// before its commit or just after it: the files lie as a kill there leaves
+// them, the save's record among them.
+void stoppedSave(const std::string& folder, const std::string& project, const char* before, const char* title,
+                 bool afterCommit) {
+    TestDocument t;
+    largestMenu(t, folder, project, 1);
+    writeProject(folder, project, before, 1);
+    StoppingFiles probe(systemFiles(), StoppingFiles::NEVER);
+    ASSERT_EQ(saveProjectPair(probe, t.doc, title), SaveOutcome::Saved);
+    const int commit = probe.stepRenamingTo(".~PC");
+    ASSERT_NE(commit, StoppingFiles::NEVER);
+    writeProject(folder, project, before, 1);
+    StoppingFiles stopping(systemFiles(), afterCommit ? commit + 1 : commit);
+    ASSERT_EQ(saveProjectPair(stopping, t.doc, title), SaveOutcome::Failed);
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> folderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : gui::filesIn(folder)) files[name] = gui::readFile(folder + "\\" + name);
+    return files;
 }
 
 struct Pair {
@@ -132,17 +162,9 @@ TEST(CrashSave, OpeningAfterAKillSettlesTheSaveAndSaysWhatItDid) {
         const std::string folder = gui::tempFolder("crash-open");
         CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
         CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
-        const std::string project = folder + "\\Cut.TL2", data = folder + "\\Cut.DAT";
-        writeProject(folder, project, "Saved before", 1);
-        const std::string before = gui::readFile(project), beforeData = gui::readFile(data);
-        writeProject(folder, project, "Saved last", 1);
+        const std::string project = folder + "\\Cut.TL2";
         // The new pair beside the previous one, as the kill left it.
-        const bool committed = c.killed != Killed::BeforeCommit;
-        ASSERT_TRUE(MoveFileA(project.c_str(), (folder + (committed ? "\\Cut.~PC" : "\\Cut.~PN")).c_str()));
-        ASSERT_TRUE(MoveFileA(data.c_str(), (folder + "\\Cut.~DN").c_str()));
-        ASSERT_TRUE(gui::writeFile(project, before.data(), before.size()));
-        ASSERT_TRUE(gui::writeFile(data, beforeData.data(), beforeData.size()));
-        ASSERT_TRUE(gui::writeFile(folder + "\\Cut.~DO", beforeData.data(), beforeData.size()));
+        stoppedSave(folder, project, "Saved before", "Saved last", c.killed != Killed::BeforeCommit);
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.killed == Killed::AfterCommitHeld)
             held = CreateFileA((folder + "\\Cut.~DN").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -157,12 +179,61 @@ TEST(CrashSave, OpeningAfterAKillSettlesTheSaveAndSaysWhatItDid) {
         }
         if (held != INVALID_HANDLE_VALUE) {
             // Nothing was settled; once the file is free, the next open is.
-            EXPECT_EQ(gui::filesIn(folder, "Cut.~*").size(), 3u);
+            EXPECT_EQ(gui::filesIn(folder, "Cut.~*"),
+                      (std::vector<std::string>{"Cut.~DN", "Cut.~DO", "Cut.~PC", "Cut.~SR"}));
             CloseHandle(held);
             EXPECT_EQ(recoverProjectFiles(project.c_str()), Recovery::Completed);
         }
         EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"Cut.DAT", "Cut.TL2"}));
     }
+}
+
+std::string untrustedText(const std::string& names) {
+    return std::string(MESSAGE_RECOVERY_UNTRUSTED) + names + MESSAGE_RECOVERY_UNTRUSTED_END;
+}
+
+// Files named like traces that are not the opened project's: a stray text
+// in the commit's place, and a project's own traces when its backup
+// (P.BAK, whose traces would have the same names) is opened. Open names
+// them in one message, opens the file as it stands and moves or removes
+// nothing; the real project's traces still settle it afterwards.
+TEST(CrashSave, OpenLeavesFilesNamedLikeTracesThatAreNotTheProjectsAsTheyLie) {
+    const std::string folder = gui::tempFolder("crash-foreign");
+    CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
+    CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
+    const std::string project = folder + "\\P.TL2";
+    writeProject(folder, project, "Saved before", 1);
+    ASSERT_TRUE(gui::writeFile(folder + "\\P.~PC", "not a save\r\n", 12));
+    std::map<std::string, std::string> files = folderFiles(folder);
+    {
+        EditorSession editor("crash-foreign-start", "\"" + project + "\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), untrustedText("P.~PC"));
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved before"; }));
+    }
+    EXPECT_EQ(folderFiles(folder), files);
+    DeleteFileA((folder + "\\P.~PC").c_str());
+
+    stoppedSave(folder, project, "Saved before", "Saved last", true);
+    ASSERT_TRUE(CopyFileA(project.c_str(), (folder + "\\P.BAK").c_str(), FALSE));
+    files = folderFiles(folder);
+    {
+        EditorSession editor("crash-foreign-start", "\"" + folder + "\\P.BAK\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), untrustedText("P.~DN, P.~DO, P.~PC, P.~SR"));
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved before"; }));
+        // Saving the backup would need those names: refused, with the same message.
+        PostMessageA(editor.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption), untrustedText("P.~DN, P.~DO, P.~PC, P.~SR"));
+        EXPECT_EQ(caption, "Error");
+    }
+    EXPECT_EQ(folderFiles(folder), files);
+    EXPECT_EQ(recoverProjectFiles(project.c_str()), Recovery::Completed);
+    EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"P.BAK", "P.DAT", "P.TL2"}));
+    EXPECT_EQ(gui::readFile(folder + "\\P.BAK"), files["P.TL2"]);
+    EXPECT_STREQ(gui::readFile(folder + "\\P.DAT").c_str(), "Saved last");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -82,6 +83,42 @@ public:
         return files.erase(path) == 1;
     }
 
+    // Whole or not at all, also when the run stops there.
+    bool writeAtOnce(const char* path, const char*, const ByteBlock* blocks, uint32_t count) override {
+        if (!step() || folders.count(path) || readOnly.count(path)) return false;
+        files[path] = joined(blocks, count);
+        return true;
+    }
+
+    bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        auto found = files.find(path);
+        if (found == files.end()) {
+            step();
+            return false;
+        }
+        return write(path, found->second + joined(blocks, count), found->second.size());
+    }
+
+    ReadOutcome readSmallFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
+        if (!step()) return ReadOutcome::Unreadable;
+        auto found = files.find(path);
+        if (found == files.end()) return ReadOutcome::Unreadable;
+        if (found->second.size() > capacity) return ReadOutcome::TooLarge;
+        size = static_cast<uint32_t>(found->second.size());
+        std::memcpy(into, found->second.data(), size);
+        return ReadOutcome::Read;
+    }
+
+    ReadOutcome stampFile(const char* path, uint32_t limit, FileStamp& stamp) override {
+        if (!step()) return ReadOutcome::Unreadable;
+        auto found = files.find(path);
+        if (found == files.end()) return ReadOutcome::Unreadable;
+        stamp = {1, static_cast<uint32_t>(found->second.size()), 0};
+        if (found->second.size() > limit) return ReadOutcome::TooLarge;
+        stamp.sum = checksum(CHECKSUM_START, found->second.data(), found->second.size());
+        return ReadOutcome::Read;
+    }
+
     // Project files as a fresh profile writer lays them out.
     static std::string projectText(const std::string& dataName, const ProjectKeys& keys) {
         std::string text = std::string(PROJECT_HEAD) + dataName + "\r\n";
@@ -115,14 +152,15 @@ private:
         return now != failAt;
     }
 
-    bool write(const char* path, const std::string& bytes) {
+    // kept: the bytes already there that a torn write leaves whole (an append's file).
+    bool write(const char* path, const std::string& bytes, size_t kept = 0) {
         if (crashed) return false;
         const int now = steps;
         if (!step()) {
             const bool tornByCrash = now == crashAt;
             const bool tornByDiskFull = now == failAt && failure == StepFailure::DiskFull;
             if ((tornByCrash || tornByDiskFull) && !folders.count(path) && !readOnly.count(path))
-                files[path] = bytes.substr(0, bytes.size() / 2);
+                files[path] = bytes.substr(0, kept + (bytes.size() - kept) / 2);
             return false;
         }
         if (folders.count(path) || readOnly.count(path)) return false;
