@@ -34,22 +34,26 @@ printf '[MAIN]\r\ndatfile=%s\r\ncdroot=%s\r\nmenudir=%s\r\noptions=0\r\n' "$(win
   "$cd_root" "$cd_root\\MENU" >"$work/Bench.TL2"
 project_windows=$(winepath -w "$work/Bench.TL2")
 
-# Seconds of the fastest of RUNS runs of a command, its output dropped.
-best() {
-  local fastest="" start end seconds
-  for ((r = 0; r < runs; r++)); do
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || [ $? -eq 1 ]
-    end=$(date +%s.%N)
-    seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
-    if [ -z "$fastest" ] || awk -v s="$seconds" -v f="$fastest" 'BEGIN { exit !(s < f) }'; then fastest=$seconds; fi
-  done
-  printf '%.2f' "$fastest"
+# Seconds of one run of a command. Its output goes to a file, as the
+# script's own run of CDMENU.EXE does: Wine writes to a device unbuffered.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >"$work/out" 2>&1 || [ $? -eq 1 ]
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
-lines=$("$root/tools/cdmenu" check "$work/Bench.TL2" 2>&1 | wc -l) || true
-alone=$(best wine "$exe" check "$project_windows")
-script=$(best "$root/tools/cdmenu" check "$work/Bench.TL2")
-echo "check of $items missing items, $lines lines of output, best of $runs:"
-echo "  CDMENU.EXE under wine: $alone s"
-echo "  tools/cdmenu:          $script s"
+smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+
+output=$("$root/tools/cdmenu" check "$work/Bench.TL2" 2>&1) || true
+# The two alternate, so that a machine busy for a while slows both alike.
+alone="" script=""
+for ((r = 0; r < runs; r++)); do
+  alone=$(smaller "$(seconds wine "$exe" check "$project_windows")" "$alone")
+  script=$(smaller "$(seconds "$root/tools/cdmenu" check "$work/Bench.TL2")" "$script")
+done
+echo "check of $items missing items, $(wc -l <<<"$output") lines of output, fastest of $runs runs each:"
+echo "  $(sed -n 1p <<<"$output")"
+printf '  CDMENU.EXE under wine: %.2f s\n' "$alone"
+printf '  tools/cdmenu:          %.2f s\n' "$script"
 echo "  the script's own part: $(awk -v a="$alone" -v b="$script" 'BEGIN { printf "%.2f", b - a }') s"
