@@ -2,17 +2,24 @@
 # Makes a CD image of a CD root folder: ISO 9660 with Joliet names, so Windows
 # sees the long names and older readers the upper-case 8.3 ones (AUTORUN.INF).
 #   tools/make-iso.sh CDROOT OUTPUT.iso [VOLUME-LABEL]
+#   tools/make-iso.sh --check-label VOLUME-LABEL   (checks it, writes nothing)
 set -euo pipefail
 
 usage() {
   cat >&2 <<'EOF'
 Usage: make-iso.sh CDROOT OUTPUT.iso [VOLUME-LABEL]
+       make-iso.sh --check-label VOLUME-LABEL
   CDROOT        the folder whose contents become the disc
   OUTPUT.iso    the image to write (outside CDROOT; replaced if it exists)
   VOLUME-LABEL  1 to 16 characters of A-Z, 0-9 and _ (default: from CDROOT's name)
 EOF
 }
 fail() { echo "make-iso.sh: $*" >&2; exit 2; }
+
+check_label() {
+  [[ "$1" =~ ^[A-Z0-9_]{1,16}$ ]] || fail "volume label '$1' must be 1 to 16 characters of A-Z, 0-9 and _"
+}
+if [ $# -eq 2 ] && [ "$1" = --check-label ]; then check_label "$2"; exit 0; fi
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then usage; exit 2; fi
 [ -n "$1" ] && [ -d "$1" ] || { usage; fail "CD root '$1' is not a folder"; }
@@ -29,7 +36,7 @@ case "$output/" in "${root%/}"/*) fail "output '$2' lies inside the CD root: the
 
 if [ $# -eq 3 ]; then
   label=$3
-  [[ "$label" =~ ^[A-Z0-9_]{1,16}$ ]] || fail "volume label '$label' must be 1 to 16 characters of A-Z, 0-9 and _"
+  check_label "$label"
 else
   # Joliet keeps 16 characters of a volume name.
   label=$(printf '%s' "${root##*/}" | tr '[:lower:]' '[:upper:]' | tr -c 'A-Z0-9_' '_' | cut -c1-16)

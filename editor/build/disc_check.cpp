@@ -50,6 +50,40 @@ bool followSteps(const char* rest, char (&out)[LAUNCH_BUFFER], size_t& outLength
     return true;
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Windows opens a device for these names, whatever extension follows: no
+// file on a disc can be reached under one.
+bool isDeviceName(const char* name, size_t length) {
+    size_t base = 0;
+    while (base < length && name[base] != '.') ++base;
+    while (base > 0 && name[base - 1] == ' ') --base;
+    char word[4];
+    if (base != 3 && base != 4) return false;
+    for (size_t i = 0; i < base; ++i) word[i] = upper(name[i]);
+    if (base == 4) return (std::memcmp(word, "COM", 3) == 0 || std::memcmp(word, "LPT", 3) == 0) && word[3] >= '1' &&
+                          word[3] <= '9';
+    static const char DEVICES[] = "CONPRNAUXNUL";
+    for (size_t at = 0; at < sizeof DEVICES - 1; at += 3)
+        if (std::memcmp(word, DEVICES + at, 3) == 0) return true;
+    return false;
+}
+
+// The first name of a path that is a device's; false when there is none.
+bool findDeviceName(const char* path, size_t length, size_t& start, size_t& nameLength) {
+    size_t name = 0;
+    for (size_t at = 0; at <= length; ++at) {
+        if (at < length && path[at] != '\\') continue;
+        if (isDeviceName(path + name, at - name)) {
+            start = name;
+            nameLength = at - name;
+            return true;
+        }
+        name = at + 1;
+    }
+    return false;
+}
+
 class Checker {
 public:
     Checker(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check)
@@ -85,16 +119,28 @@ public:
     void checkGroups() {
         const uint32_t groups = groupCount(doc) < MAX_GROUPS ? groupCount(doc) : MAX_GROUPS;
         for (uint32_t g = 0; g < groups; ++g) {
-            checkIcon(DiscSubject::GroupIcon, g, groupIcon(doc, g));
+            checkIcon(DiscSubject::GroupIcon, g, groupIcon(doc, g), doc.dropped ? doc.dropped->groups + g : nullptr);
             const uint32_t first = firstItemOf(doc, g);
             for (uint32_t i = 0; i < itemCount(doc, g) && first + i < MAX_ITEMS; ++i) checkItem(g, i);
         }
     }
 
-    void checkMainIcon() { checkIcon(DiscSubject::MainIcon, NO_POSITION, doc.mainIconPath); }
+    void checkMainIcon() {
+        checkIcon(DiscSubject::MainIcon, NO_POSITION, doc.mainIconPath, doc.dropped ? &doc.dropped->main : nullptr);
+    }
 
     void checkSize() {
-        check.cdRootBytes = probe.treeBytes(root);
+        TreeWeight weight{};
+        probe.weighTree(root, weight);
+        check.cdRootBytes = weight.bytes;
+        if (weight.links > 0) {
+            if (DiscFinding* finding = add(DiscSubject::CdRoot)) {
+                finding->problem = DiscProblem::LinkNotFollowed;
+                finding->figure = weight.links;
+                copyField(finding->location, root, PATH_WIDTH);
+                copyField(finding->resolvedPath, weight.firstLink, PATH_WIDTH);
+            }
+        }
         if (check.cdRootBytes <= CD_BYTES) return;
         DiscFinding* finding = add(DiscSubject::CdRoot);
         if (finding == nullptr) return;
@@ -157,15 +203,24 @@ private:
         }
     }
 
-    void checkIcon(DiscSubject subject, uint32_t g, const char* path) {
-        if (path[0] == '\0') return;  // no icon: the player shows none
+    // An icon that opening left out is still the author's, and the disc shows none.
+    void checkIcon(DiscSubject subject, uint32_t g, const char* path, const DroppedIcon* dropped) {
         char stored[PATH_WIDTH];
-        copyField(stored, path, PATH_WIDTH);
-        const PathKind kind = probe.kind(stored);
-        if (kind == PathKind::File && probe.loadsAsIcon(stored)) return;
+        DiscProblem problem;
+        if (path[0] != '\0') {
+            copyField(stored, path, PATH_WIDTH);
+            const PathKind kind = probe.kind(stored);
+            if (kind == PathKind::File && probe.loadsAsIcon(stored)) return;
+            problem = kind == PathKind::File ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+        } else if (dropped != nullptr && dropped->why != IconDrop::None) {
+            copyField(stored, dropped->path, PATH_WIDTH);
+            problem = dropped->why == IconDrop::NotAnIcon ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+        } else {
+            return;  // no icon: the player shows none
+        }
         DiscFinding* finding = add(subject, g);
         if (finding == nullptr) return;
-        finding->problem = kind == PathKind::File ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+        finding->problem = problem;
         copyField(finding->location, stored, PATH_WIDTH);
         copyField(finding->resolvedPath, stored, PATH_WIDTH);
     }
@@ -180,6 +235,8 @@ private:
         char full[LAUNCH_BUFFER] = {};
         char belowRoot[LAUNCH_BUFFER] = {};
         size_t belowLength = 0;
+        size_t deviceStart = 0;
+        size_t deviceLength = 0;
         char directory[LAUNCH_BUFFER];
         char file[LAUNCH_BUFFER];
         if (length == 0) {
@@ -194,6 +251,8 @@ private:
             problem = DiscProblem::LocationTooLong;
         } else if (!followSteps(full + DRIVE_ROOT_LENGTH, belowRoot, belowLength)) {
             problem = DiscProblem::LocationAboveRoot;
+        } else if (findDeviceName(belowRoot, belowLength, deviceStart, deviceLength)) {
+            problem = DiscProblem::DeviceName;
         } else {
             char path[RESOLVED_PATH_WIDTH];
             onAuthorDisk(belowRoot, belowLength, path);
@@ -211,9 +270,13 @@ private:
         copyField(finding->location, location, LOCATION_WIDTH);
         if (problem == DiscProblem::LocationEmpty) {
             onAuthorDisk(menu, menuLength, finding->resolvedPath);
-        } else if (problem == DiscProblem::TargetMissing || found) {
+        } else if (problem == DiscProblem::TargetMissing || problem == DiscProblem::DeviceName || found) {
             const size_t at = onAuthorDisk(belowRoot, belowLength, finding->resolvedPath);
             if (found) nameFinding(*finding, names, at);
+            if (problem == DiscProblem::DeviceName) {
+                finding->nameStart = static_cast<uint32_t>(at + deviceStart);
+                finding->nameLength = static_cast<uint32_t>(deviceLength);
+            }
         } else if (full[0] != '\0' || resolveLocation(location, programDirectory, DISC_DRIVE, full)) {
             // The path as the player builds it, not followed further.
             if (problem == DiscProblem::LocationTooLong) finding->figure = std::strlen(full);
@@ -320,6 +383,11 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
         text.number(SHELL_PATH_MAX);
         text.put(": ");
         break;
+    case DiscProblem::DeviceName:
+        text.put("the name ");
+        text.quoted(name, finding.nameLength);
+        text.put(" is a device, never a file on a disc: ");
+        break;
     case DiscProblem::IconMissing: text.put("icon file not found: "); break;
     case DiscProblem::IconNotAnIcon: text.put("not an icon file: "); break;
     case DiscProblem::NameTooLong:
@@ -346,6 +414,14 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
         }
         break;
     case DiscProblem::PathTooLong: text.put("the path is too long for the disc, which leaves it out: "); break;
+    case DiscProblem::LinkNotFollowed:
+        if (finding.figure == 1) {
+            text.put("a folder link, not followed or weighed: ");
+        } else {
+            text.number(finding.figure, true);
+            text.put(" folder links, not followed or weighed, the first: ");
+        }
+        break;
     case DiscProblem::DiscTooLarge:
         putMegabytes(text, finding.figure);
         text.put(", more than a 700 MB CD holds (");

@@ -15,12 +15,19 @@
 
 enum class PathKind : uint8_t { Missing, File, Folder };
 
+// A walk of a folder and all below it. It follows no link or junction and
+// enters no folder twice, so it ends and counts each file once.
+struct TreeWeight {
+    uint64_t bytes;
+    uint32_t links;  // folders not entered: links, junctions, or one met again
+    char firstLink[PATH_WIDTH];  // full path of the first, as the walk met it
+};
+
 // What the check asks of the author's disk, always by full path (C:\CD\...).
 class DiscProbe {
 public:
     virtual PathKind kind(const char* path) const = 0;
-    // Bytes of all files in the folder and below it.
-    virtual uint64_t treeBytes(const char* folder) const = 0;
+    virtual void weighTree(const char* folder, TreeWeight& weight) const = 0;
     // Only Windows can tell: LoadCursorFromFileA gives an icon for it.
     virtual bool loadsAsIcon(const char* path) const = 0;
 
@@ -43,11 +50,13 @@ enum class DiscProblem : uint8_t {
     LocationForwardSlash,  // the player takes it as part of a name
     LocationAboveRoot,     // ..\ climbs above the disc's root
     LocationTooLong,       // the path the player hands to the shell is longer than SHELL_PATH_MAX
+    DeviceName,            // NUL, COM1, CON.TXT ...: Windows opens a device, never a file
     IconMissing,           // not a file
     IconNotAnIcon,
     NameTooLong,           // the disc image cuts a name on the way
     NameCharacter,         // ... replaces a character of it
     PathTooLong,           // ... leaves the path out
+    LinkNotFollowed,       // a folder link in the CD root: not weighed, nor put on the disc as a folder
     DiscTooLarge,
 };
 
@@ -67,16 +76,17 @@ struct DiscFinding {
     // Where the file the disc needs lies on the author's disk: the player's
     // full path with the disc's root put back to the CD root.
     char resolvedPath[RESOLVED_PATH_WIDTH];
-    uint32_t nameStart;  // the name problems: the name at fault within resolvedPath
+    uint32_t nameStart;  // the name problems and DeviceName: the name at fault within resolvedPath
     uint32_t nameLength;
     // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
-    // NameTooLong: characters of the name; NameCharacter: the character.
+    // NameTooLong: characters of the name; NameCharacter: the character;
+    // LinkNotFollowed: the links found (resolvedPath names the first).
     uint64_t figure;
 };
 
-// Each item, group icon, the main icon, the menu directory and the CD root
-// give at most one finding each.
-constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 3;
+// Each item, group icon, the main icon and the menu directory give at most
+// one finding each, the CD root two (its links, its size).
+constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 4;
 
 struct DiscCheck {
     uint64_t cdRootBytes;

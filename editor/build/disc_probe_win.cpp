@@ -23,23 +23,104 @@ bool joinPath(const char* folder, const char* name, char (&out)[SEARCH_WIDTH]) {
     return true;
 }
 
+// A folder as the file system knows it, whatever path reached it.
+struct FolderId {
+    DWORD serial;
+    DWORD high;
+    DWORD low;
+};
+
+bool identify(const char* folder, FolderId& id) {
+    HANDLE handle = CreateFileA(folder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    if (!known) return false;
+    id = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return true;
+}
+
+// The folders a walk has entered. Links are skipped by their attribute; this
+// catches what shows no attribute (a bind mount, a file system that hides
+// its links). When it is full, a folder is still never entered inside itself.
+class Visited {
+public:
+    void clear() {
+        std::memset(slots, 0, sizeof slots);
+        count = 0;
+    }
+    // False when the folder was entered before.
+    bool enter(const FolderId& id) {
+        if (count == SLOTS - SLOTS / 4) return true;  // full enough: the walk's own path guards
+        for (size_t at = hash(id);; at = (at + 1) % SLOTS) {
+            Slot& slot = slots[at];
+            if (!slot.used) {
+                slot = {true, id};
+                ++count;
+                return true;
+            }
+            if (same(slot.id, id)) return false;
+        }
+    }
+
+private:
+    static constexpr size_t SLOTS = 16384;
+    struct Slot {
+        bool used;
+        FolderId id;
+    };
+    Slot slots[SLOTS];
+    size_t count;
+
+    static bool same(const FolderId& a, const FolderId& b) {
+        return a.serial == b.serial && a.high == b.high && a.low == b.low;
+    }
+    static size_t hash(const FolderId& id) {
+        return (id.low * 2654435761u ^ id.high * 40503u ^ id.serial) % SLOTS;
+    }
+};
+
 // Iterative depth-first walk: each level holds its own search handle, so the
 // stack stays small however deep the tree is.
-uint64_t walk(const char* root) {
+void walk(const char* root, TreeWeight& weight) {
     struct Level {
         HANDLE search;
+        bool identified;
+        FolderId id;
         char folder[SEARCH_WIDTH];
     };
     static Level levels[SEARCH_WIDTH / 2];  // each level adds at least two characters
-    uint64_t bytes = 0;
+    static Visited visited;
+    visited.clear();
     size_t depth = 0;
     char pattern[SEARCH_WIDTH];
     WIN32_FIND_DATAA found;
 
-    if (!joinPath(root, "*", pattern)) return 0;
-    levels[0].search = FindFirstFileA(pattern, &found);
-    if (levels[0].search == INVALID_HANDLE_VALUE) return 0;
+    // A link met: not entered, and the first one named.
+    const auto skipLink = [&](const char* path) {
+        if (weight.links++ == 0) {
+            std::strncpy(weight.firstLink, path, sizeof weight.firstLink - 1);
+            weight.firstLink[sizeof weight.firstLink - 1] = '\0';
+        }
+    };
+    // False when the folder is one the walk stands in, or entered before.
+    const auto firstVisit = [&](Level& level) {
+        level.identified = identify(level.folder, level.id);
+        if (!level.identified) return true;
+        for (size_t d = 0; d < depth + 1; ++d)
+            if (&levels[d] != &level && levels[d].identified && levels[d].id.serial == level.id.serial &&
+                levels[d].id.high == level.id.high && levels[d].id.low == level.id.low)
+                return false;
+        return visited.enter(level.id);
+    };
+
+    if (!joinPath(root, "*", pattern)) return;
     std::strcpy(levels[0].folder, root);
+    firstVisit(levels[0]);
+    levels[0].search = FindFirstFileA(pattern, &found);
+    if (levels[0].search == INVALID_HANDLE_VALUE) return;
     for (;;) {
         Level& level = levels[depth];
         if (!isDotEntry(found.cFileName)) {
@@ -48,21 +129,25 @@ uint64_t walk(const char* root) {
                 Level& below = levels[room ? depth + 1 : depth];
                 if (room && joinPath(level.folder, found.cFileName, below.folder) &&
                     joinPath(below.folder, "*", pattern)) {
-                    WIN32_FIND_DATAA first;
-                    below.search = FindFirstFileA(pattern, &first);
-                    if (below.search != INVALID_HANDLE_VALUE) {
-                        ++depth;
-                        found = first;
-                        continue;
+                    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !firstVisit(below)) {
+                        skipLink(below.folder);
+                    } else {
+                        WIN32_FIND_DATAA first;
+                        below.search = FindFirstFileA(pattern, &first);
+                        if (below.search != INVALID_HANDLE_VALUE) {
+                            ++depth;
+                            found = first;
+                            continue;
+                        }
                     }
                 }
             } else {
-                bytes += (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+                weight.bytes += (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
             }
         }
         while (!FindNextFileA(levels[depth].search, &found)) {
             FindClose(levels[depth].search);
-            if (depth == 0) return bytes;
+            if (depth == 0) return;
             --depth;
         }
     }
@@ -76,7 +161,10 @@ PathKind WinDiscProbe::kind(const char* path) const {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }
 
-uint64_t WinDiscProbe::treeBytes(const char* folder) const { return walk(folder); }
+void WinDiscProbe::weighTree(const char* folder, TreeWeight& weight) const {
+    weight = {};
+    walk(folder, weight);
+}
 
 bool WinDiscProbe::loadsAsIcon(const char* path) const {
     HCURSOR icon = LoadCursorFromFileA(path);

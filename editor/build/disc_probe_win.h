@@ -7,6 +7,6 @@
 class WinDiscProbe final : public DiscProbe {
 public:
     PathKind kind(const char* path) const override;
-    uint64_t treeBytes(const char* folder) const override;
+    void weighTree(const char* folder, TreeWeight& weight) const override;
     bool loadsAsIcon(const char* path) const override;
 };

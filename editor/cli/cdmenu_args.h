@@ -4,8 +4,9 @@
 
 enum class CliVerb { Help, Version, Check, Build, Wrong };
 
-// What a run ends with: the check found nothing, found something, or the
-// project could not be used (or the command line, or a write failed).
+// What a run ends with: the check found nothing (or help or the version was
+// shown), found something, or the project could not be used (or the command
+// line, or a write failed).
 enum class CliExit : int { Clean = 0, Findings = 1, Unusable = 2 };
 
 struct CliCommand {

@@ -62,6 +62,8 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
         say(project, "not enough memory for the project");
         return false;
     }
+    static DroppedIcons dropped;
+    doc.dropped = &dropped;
     setDefaultDocument(doc);
     static ProjectLoad load;
     load = loadProjectFiles(project, doc, results, nullptr, settle);
@@ -173,13 +175,9 @@ CliExit run(const CliCommand& command) {
 int main(int argc, char** argv) {
     const CliCommand command = parseCommandLine(argc, argv);
     switch (command.verb) {
-    // Neither checks nor builds anything: a script that takes exit 0 for a
-    // checked disc must not take these for one.
-    case CliVerb::Help: std::fputs(CLI_USAGE, stdout); return static_cast<int>(CliExit::Unusable);
-    case CliVerb::Version:
-        std::printf("CDMENU %s\n", CDMENU_VERSION);
-        std::fputs(CLI_USAGE, stdout);
-        return static_cast<int>(CliExit::Unusable);
+    // Asked for, so they succeed, as console programs do.
+    case CliVerb::Help: std::fputs(CLI_USAGE, stdout); return static_cast<int>(CliExit::Clean);
+    case CliVerb::Version: std::printf("CDMENU %s\n", CDMENU_VERSION); return static_cast<int>(CliExit::Clean);
     case CliVerb::Wrong:
         if (command.word) std::fprintf(stderr, "CDMENU: %s: %s\n", command.problem, command.word);
         else std::fprintf(stderr, "CDMENU: %s\n", command.problem);

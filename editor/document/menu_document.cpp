@@ -24,6 +24,8 @@ bool isGroup(const MenuDocument& doc, int g) {
     return g >= 0 && static_cast<uint32_t>(g) < groupCount(doc);
 }
 
+DroppedIcon* droppedGroupIcons(const MenuDocument& doc) { return doc.dropped ? doc.dropped->groups : nullptr; }
+
 bool isItem(const MenuDocument& doc, int g, int i) {
     return isGroup(doc, g) && i >= 0 && static_cast<uint32_t>(i) < itemCount(doc, g);
 }
@@ -40,6 +42,7 @@ void setDefaultDocument(MenuDocument& doc) {
     doc.setup->options = OPTION_AUTORUN;
     std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
     std::memset(doc.fileName, 0, sizeof doc.fileName);
+    if (doc.dropped) std::memset(doc.dropped, 0, sizeof *doc.dropped);
     doc.modified = false;
 }
 
@@ -61,6 +64,10 @@ GroupRecord* insertGroup(MenuDocument& doc, uint32_t p) {
         std::memmove(groupIcon(doc, p + 1), groupIcon(doc, p), moved * PATH_WIDTH);
         counts[p] = 0;
         std::memset(groupIcon(doc, p), 0, PATH_WIDTH);
+        if (DroppedIcon* dropped = droppedGroupIcons(doc)) {
+            std::memmove(dropped + p + 1, dropped + p, moved * sizeof *dropped);
+            std::memset(dropped + p, 0, sizeof *dropped);
+        }
     }
 
     GroupRecord* record = group(doc, p);
@@ -84,6 +91,8 @@ void deleteGroup(MenuDocument& doc, uint32_t g) {
         std::memmove(group(doc, g), group(doc, g + 1), later * GROUP_BYTES);
         std::memmove(counts + g, counts + g + 1, later);
         std::memmove(groupIcon(doc, g), groupIcon(doc, g + 1), later * PATH_WIDTH);
+        if (DroppedIcon* dropped = droppedGroupIcons(doc))
+            std::memmove(dropped + g, dropped + g + 1, later * sizeof *dropped);
     }
     if (n > 0) {
         std::memmove(itemRecordOf(doc.itemTable, f), itemRecordOf(doc.itemTable, f + n), after * ITEM_BYTES);
@@ -94,6 +103,7 @@ void deleteGroup(MenuDocument& doc, uint32_t g) {
     std::memset(group(doc, last), 0, GROUP_BYTES);
     counts[last] = 0;
     std::memset(groupIcon(doc, last), 0, PATH_WIDTH);
+    if (DroppedIcon* dropped = droppedGroupIcons(doc)) std::memset(dropped + last, 0, sizeof *dropped);
 }
 
 bool swapGroups(MenuDocument& doc, uint32_t g, uint8_t* area) {
@@ -110,6 +120,11 @@ bool swapGroups(MenuDocument& doc, uint32_t g, uint8_t* area) {
     static_assert(sizeof scratch >= PATH_WIDTH);
     exchange(group(doc, g), group(doc, h), &scratch, GROUP_BYTES);
     exchange(groupIcon(doc, g), groupIcon(doc, h), &scratch, PATH_WIDTH);
+    if (DroppedIcon* dropped = droppedGroupIcons(doc)) {
+        const DroppedIcon kept = dropped[g];
+        dropped[g] = dropped[h];
+        dropped[h] = kept;
+    }
     counts[g] = static_cast<uint8_t>(cj);
     counts[h] = static_cast<uint8_t>(ci);
 

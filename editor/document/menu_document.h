@@ -25,12 +25,29 @@ static_assert(offsetof(SetupRecord, cdroot) == 4);
 static_assert(offsetof(SetupRecord, menudir) == 264);
 static_assert(offsetof(SetupRecord, groupIcons) == 524);
 
+// An icon the project names that opening left out of the document (the
+// file is missing or loads as no icon), kept as the project names it so
+// that the disc check can still report what the author set.
+enum class IconDrop : uint8_t { None, Missing, NotAnIcon };
+
+struct DroppedIcon {
+    IconDrop why;
+    char path[PATH_WIDTH];
+};
+
+struct DroppedIcons {
+    DroppedIcon main;
+    DroppedIcon groups[MAX_GROUPS];  // slot g follows group g as groupIcons does
+};
+
 // The buffers come from the caller, zero-filled, at GROUP_BLOCK_MAX,
 // ITEM_TABLE_MAX and sizeof(SetupRecord) bytes; nothing here allocates.
+// dropped may be null: then nothing left out is remembered.
 struct MenuDocument {
     uint8_t* groupBlock;
     uint8_t* itemTable;
     SetupRecord* setup;
+    DroppedIcons* dropped;
     char mainIconPath[PATH_WIDTH];
     char fileName[PATH_WIDTH];
     uint16_t extensionOffset;  // where fileName's extension starts, as the file dialog found it

@@ -28,6 +28,9 @@ void onInitDialog(HWND window) {
         closePath();
         return;
     }
+    // Kept across New and Open, which clear it.
+    static DroppedIcons droppedIcons;
+    editor.document.dropped = &droppedIcons;
     setDefaultDocument(editor.document);
     MenuHeader* header = menuHeaderOf(editor.document.groupBlock);
     editor.infoBinding = header->startupText;

@@ -31,12 +31,26 @@ bool loadsAsIcon(const char* path) {
     return true;
 }
 
+// An icon that does not load is left out of the document; what the project
+// named, and why it went, is kept for the disc check.
+void takeIcon(bool named, char (&slot)[PATH_WIDTH], DroppedIcon* dropped) {
+    if (named && loadsAsIcon(slot)) return;
+    if (named && dropped != nullptr) {
+        const DWORD attributes = GetFileAttributesA(slot);
+        const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        dropped->why = file ? IconDrop::NotAnIcon : IconDrop::Missing;
+        std::memcpy(dropped->path, slot, PATH_WIDTH);
+    }
+    std::memset(slot, 0, PATH_WIDTH);
+}
+
 void readGroupIcons(const char* project, MenuDocument& doc, uint32_t groups) {
     for (uint32_t g = 0; g < groups; ++g) {
         char key[GROUP_KEY_WIDTH];
         groupIconKey(g + 1, key);
         char (&slot)[PATH_WIDTH] = doc.setup->groupIcons[g];
-        if (!readFileKey(SECTION_ICONS, key, slot, project) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
+        DroppedIcon* dropped = doc.dropped ? &doc.dropped->groups[g] : nullptr;
+        takeIcon(readFileKey(SECTION_ICONS, key, slot, project), slot, dropped);
     }
 }
 
@@ -44,8 +58,9 @@ void readGroupIcons(const char* project, MenuDocument& doc, uint32_t groups) {
 LoadResult readProject(const char* project, WinFiles& data, MenuDocument& doc, PrepareDocument prepare) {
     if (prepare != nullptr && !prepare()) return LoadResult::NoMemory;
     SetupRecord& setup = *doc.setup;
-    if (!readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project) || !loadsAsIcon(doc.mainIconPath))
-        std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
+    if (doc.dropped) std::memset(doc.dropped, 0, sizeof *doc.dropped);
+    takeIcon(readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project), doc.mainIconPath,
+             doc.dropped ? &doc.dropped->main : nullptr);
     readKey(KEY_CDROOT, setup.cdroot, project);
     if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
     readKey(KEY_MENUDIR, setup.menudir, project);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,11 +21,21 @@ public:
 
     PathKind kind(const char* path) const override {
         const auto found = entries.find(path);
-        return found == entries.end() ? PathKind::Missing : found->second.kind;
+        if (found != entries.end()) return found->second.kind;
+        // As Windows answers: a device's name is there in every folder.
+        std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
+        name = name.substr(0, name.find('.'));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* device : {"NUL", "CON", "PRN", "AUX", "COM1", "LPT9"})
+            if (name == device) return PathKind::File;
+        return PathKind::Missing;
     }
-    uint64_t treeBytes(const char* folder) const override {
+    void weighTree(const char* folder, TreeWeight& weight) const override {
         EXPECT_STREQ(folder, expectedRoot.c_str());
-        return rootBytes;
+        weight = {};
+        weight.bytes = rootBytes;
+        weight.links = links;
+        std::strcpy(weight.firstLink, firstLink.c_str());
     }
     bool loadsAsIcon(const char* path) const override {
         const auto found = entries.find(path);
@@ -33,6 +44,8 @@ public:
 
     std::string expectedRoot;
     uint64_t rootBytes = 0;
+    uint32_t links = 0;
+    std::string firstLink;
 
 private:
     struct Entry {
@@ -141,6 +154,15 @@ TEST(DiscCheck, EachItemLocationAsThePlayerOnTheDiscResolvesIt) {
         {"a name the disc cuts", "\\" + name64 + "X", true, DiscProblem::NameTooLong, "C:\\CD\\" + name64 + "X"},
         {"a character the disc replaces", "SUB\\A;B\\APP.EXE", true, DiscProblem::NameCharacter,
          "C:\\CD\\MENU\\SUB\\A;B\\APP.EXE"},
+        {"a device", "..\\NUL", true, DiscProblem::DeviceName, "C:\\CD\\NUL"},
+        {"a serial port", "..\\COM1", true, DiscProblem::DeviceName, "C:\\CD\\COM1"},
+        {"a device with an extension", "..\\CON.TXT", true, DiscProblem::DeviceName, "C:\\CD\\CON.TXT"},
+        {"a device in a folder", "..\\DIR\\AUX", true, DiscProblem::DeviceName, "C:\\CD\\DIR\\AUX"},
+        {"a device in lower case, a space before the dot", "SUB\\lpt9 .log", true, DiscProblem::DeviceName,
+         "C:\\CD\\MENU\\SUB\\lpt9 .log"},
+        {"a device as a folder on the way", "..\\PRN\\F.EXE", true, DiscProblem::DeviceName,
+         "C:\\CD\\PRN\\F.EXE"},
+        {"names that only start like a device", "..\\CONSOLE\\COM10.TXT", false, {}, ""},
         {"a path the disc leaves out", "\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F'), true,
          DiscProblem::PathTooLong, "C:\\CD\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F')},
     };
@@ -148,7 +170,7 @@ TEST(DiscCheck, EachItemLocationAsThePlayerOnTheDiscResolvesIt) {
         SCOPED_TRACE(c.what);
         Disc disc("C:\\CD", "C:\\CD\\MENU");
         for (const char* file : {"MENU\\README.TXT", "MENU\\SUB\\APP.EXE", "DOCS\\GUIDE.PDF", "SETUP.EXE",
-                                 "APPS\\F.EXE", "MENU\\F.EXE", "MENU\\SUB\\A;B\\APP.EXE"})
+                                 "APPS\\F.EXE", "MENU\\F.EXE", "MENU\\SUB\\A;B\\APP.EXE", "CONSOLE\\COM10.TXT"})
             disc.disk.file(std::string("C:\\CD\\") + file);
         disc.disk.folder("C:\\CD\\TOOLS");
         disc.disk.folder("C:\\CD");
@@ -345,6 +367,52 @@ TEST(DiscCheck, IconsMustBeFilesThatLoadAsIcons) {
     EXPECT_EQ(disc.lines()[3], "Main icon: not an icon file: C:\\ART\\TEXT.ICO");
 }
 
+TEST(DiscCheck, ADeviceNameIsNamedInItsLine) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    disc.addItem(disc.addGroup("Tools"), "Aux", "..\\DIR\\aux.dat");
+    ASSERT_TRUE(disc.run());
+    ASSERT_EQ(disc.check->count, 1u);
+    EXPECT_EQ(disc.lines()[0], "Group 1 \"Tools\", item 1 \"Aux\": the name \"aux.dat\" is a device, never a file on a "
+                               "disc: C:\\CD\\DIR\\aux.dat (location \"..\\DIR\\aux.dat\")");
+}
+
+// Icons that opening left out of the document (their file missing or no
+// icon) are still reported, as the project named them, while the author has
+// set no other in their place.
+TEST(DiscCheck, IconsDroppedOnOpeningAreReported) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    DroppedIcons dropped{};
+    disc.test.doc.dropped = &dropped;
+    disc.disk.file("C:\\ART\\NEW.ICO", true);
+    const auto drop = [](DroppedIcon& slot, IconDrop why, const char* path) {
+        slot.why = why;
+        std::strcpy(slot.path, path);
+    };
+    disc.addGroup("Kept");
+    disc.addGroup("Gone");
+    disc.addGroup("Text");
+    disc.addGroup("Replaced", "C:\\ART\\NEW.ICO");
+    drop(dropped.groups[1], IconDrop::Missing, "C:\\ART\\GONE.ICO");
+    drop(dropped.groups[2], IconDrop::NotAnIcon, "C:\\ART\\README.TXT");
+    drop(dropped.groups[3], IconDrop::Missing, "C:\\ART\\OLD.ICO");
+    drop(dropped.main, IconDrop::Missing, "D:\\ART\\MAIN.ICO");
+
+    ASSERT_TRUE(disc.run());
+    const std::vector<std::string> expected = {
+        "Group 2 \"Gone\", its icon: icon file not found: C:\\ART\\GONE.ICO",
+        "Group 3 \"Text\", its icon: not an icon file: C:\\ART\\README.TXT",
+        "Main icon: icon file not found: D:\\ART\\MAIN.ICO",
+    };
+    EXPECT_EQ(disc.lines(), expected);
+    EXPECT_EQ(disc.check->findings[1].problem, DiscProblem::IconNotAnIcon);
+    EXPECT_STREQ(disc.check->findings[0].location, "C:\\ART\\GONE.ICO");
+
+    // A path from a file may fill its field without a terminator.
+    std::memset(dropped.main.path, 'P', PATH_WIDTH);
+    ASSERT_TRUE(disc.run());
+    EXPECT_EQ(std::string(disc.check->findings[2].location), std::string(PATH_WIDTH - 1, 'P'));
+}
+
 TEST(DiscCheck, NothingIsCheckedBeforeSetup) {
     Disc disc("C:\\CD", "C:\\CD\\MENU");
     disc.addItem(disc.addGroup("Tools"), "Gone", "GONE.EXE");
@@ -360,11 +428,39 @@ TEST(DiscCheck, NothingIsCheckedBeforeSetup) {
     EXPECT_EQ(disc.check->count, 0u);
 }
 
+// Links in the CD root, which the walk does not follow, are named once: the
+// first and how many.
+TEST(DiscCheck, LinksInTheCdRootAreNamedWithTheirNumber) {
+    const struct {
+        uint32_t links;
+        uint64_t bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0, 10, {}},
+        {1, 10, {"CD root: a folder link, not followed or weighed: C:\\CD\\LOOP"}},
+        {1234, CD_BYTES + 1,
+         {"CD root: 1,234 folder links, not followed or weighed, the first: C:\\CD\\LOOP",
+          "CD root: 703.1 MB (737,280,001 bytes), more than a 700 MB CD holds (737,280,000 bytes)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.links);
+        Disc disc("C:\\CD", "C:\\CD");
+        disc.disk.links = c.links;
+        disc.disk.firstLink = "C:\\CD\\LOOP";
+        disc.disk.rootBytes = c.bytes;
+        ASSERT_TRUE(disc.run());
+        EXPECT_EQ(disc.lines(), c.lines);
+        EXPECT_EQ(disc.check->cdRootBytes, c.bytes);
+    }
+}
+
 // The largest menu, with everything wrong, fits the list: one finding for
-// each item, group icon, the main icon, the menu directory and the CD root.
+// each item, group icon, the main icon, the menu directory, and two for the
+// CD root.
 TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     Disc disc("C:\\CD", "C:\\CD\\ME;NU");
     disc.disk.rootBytes = CD_BYTES * 2;
+    disc.disk.links = 1;
     for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
         disc.addGroup("G" + std::to_string(g), "C:\\ART\\" + std::to_string(g) + ".ICO");
         for (uint32_t i = 0; i < (g < 10 ? 11u : 10u); ++i)
@@ -378,7 +474,8 @@ TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     EXPECT_EQ(disc.check->unlisted, 0u);
     const DiscFinding& last = disc.check->findings[MAX_DISC_FINDINGS - 1];
     EXPECT_EQ(last.subject, DiscSubject::CdRoot);
-    const DiscFinding& lastItem = disc.check->findings[MAX_DISC_FINDINGS - 3];
+    EXPECT_EQ(disc.check->findings[MAX_DISC_FINDINGS - 2].problem, DiscProblem::LinkNotFollowed);
+    const DiscFinding& lastItem = disc.check->findings[MAX_DISC_FINDINGS - 4];
     EXPECT_EQ(lastItem.subject, DiscSubject::Item);
     EXPECT_EQ(lastItem.group, MAX_GROUPS - 1);
     EXPECT_EQ(lastItem.item, 9u);

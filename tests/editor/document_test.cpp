@@ -294,6 +294,36 @@ TEST(DocumentOperations, MoveWholeRecordsWithTheirCountsAndIcons) {
     }
 }
 
+// What opening left out of a group's icon stays with that group through
+// every move, and New forgets it.
+TEST(DocumentOperations, DroppedIconsFollowTheirGroups) {
+    TestDocument t;
+    DroppedIcons dropped{};
+    t.doc.dropped = &dropped;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        const uint32_t g = groupCount(t.doc);
+        std::strcpy(insertGroup(t.doc, g)->name, name);
+        dropped.groups[g].why = IconDrop::Missing;
+        std::strcpy(dropped.groups[g].path, name);
+    }
+    std::strcpy(dropped.main.path, "MAIN");
+    for (const Op& op : {Op{Kind::SwapGroups, 0}, Op{Kind::InsertGroup, 1}, Op{Kind::DeleteGroup, 3},
+                         Op{Kind::SwapGroups, 2}, Op{Kind::InsertGroup, 4}, Op{Kind::DeleteGroup, 0}}) {
+        apply(op, t.doc);
+        SCOPED_TRACE(testing::Message() << "after " << op);
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+            const std::string name = g < groupCount(t.doc) ? group(t.doc, g)->name : "";
+            const bool kept = name.size() == 1;  // not a new group, whose slot starts empty
+            EXPECT_EQ(dropped.groups[g].why, kept ? IconDrop::Missing : IconDrop::None) << g;
+            EXPECT_EQ(std::string(dropped.groups[g].path), kept ? name : "") << g;
+        }
+    }
+    EXPECT_STREQ(dropped.main.path, "MAIN");
+    setDefaultDocument(t.doc);
+    const DroppedIcons none{};
+    EXPECT_EQ(std::memcmp(&dropped, &none, sizeof none), 0);
+}
+
 TEST(DocumentOperations, SwapGroupsNeedsAnAreaForTheFirstGroupsItemsOnly) {
     TestDocument t{StartWith::ZeroedBuffers};
     Model m = sampleModel({255, 0, 3});

@@ -69,7 +69,10 @@ class EverythingIsThere final : public DiscProbe {
 public:
     PathKind answer = PathKind::File;
     PathKind kind(const char*) const override { return answer; }
-    uint64_t treeBytes(const char*) const override { return 1; }
+    void weighTree(const char*, TreeWeight& weight) const override {
+        weight = {};
+        weight.bytes = 1;
+    }
     bool loadsAsIcon(const char* path) const override { return path[0] != '\0'; }
 };
 

@@ -27,8 +27,11 @@ struct Outcome {
     bool says(const std::string& part) const { return output.find(part) != std::string::npos; }
 };
 
-// Runs CDMENU.EXE with `arguments` in `folder`, reading its output until it ends.
-Outcome cdmenu(const std::string& arguments, const std::string& folder = "M:\\") {
+enum class Read { Both, OutputOnly, ErrorsOnly };
+
+// Runs CDMENU.EXE with `arguments` in `folder`, reading its output until it
+// ends; the stream not read goes to the test's own.
+Outcome cdmenu(const std::string& arguments, const std::string& folder = "M:\\", Read read = Read::Both) {
     Outcome run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -38,8 +41,8 @@ Outcome cdmenu(const std::string& arguments, const std::string& folder = "M:\\")
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdOutput = read == Read::ErrorsOnly ? GetStdHandle(STD_OUTPUT_HANDLE) : writeEnd;
+    startup.hStdError = read == Read::OutputOnly ? GetStdHandle(STD_ERROR_HANDLE) : writeEnd;
     std::string line = "\"" + gui::fromUnixPath(DIST_DIR "/CDMENU.EXE") + "\" " + arguments;
     PROCESS_INFORMATION process = {};
     const bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
@@ -47,9 +50,9 @@ Outcome cdmenu(const std::string& arguments, const std::string& folder = "M:\\")
     CloseHandle(writeEnd);
     if (started) {
         char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
-            for (DWORD i = 0; i < read; ++i)
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            for (DWORD i = 0; i < got; ++i)
                 if (buffer[i] != '\r') run.output += buffer[i];
         DWORD code = 0;
         if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 && GetExitCodeProcess(process.hProcess, &code))
@@ -199,30 +202,45 @@ TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
     EXPECT_TRUE(tree.outputs().empty()) << "check writes nothing";
 
     DeleteFileA(tree.targets[1].c_str());
-    DeleteFileA(tree.gamesIcon.c_str());  // dropped on opening: no icon is no finding
+    // Icons that opening leaves out are still the author's, named as the project names them.
+    DeleteFileA(tree.gamesIcon.c_str());
+    write(tree.mainIcon, "not an icon");
     const Outcome found = cdmenu("CHECK \"" + tree.project + "\"");
     EXPECT_EQ(found.exitCode, 1) << found.output;
-    EXPECT_EQ(found.output, "Group 2 \"Texts\", item 1 \"Readme\": not on the disc: " + tree.targets[1] +
-                                " (location \"..\\..\\README.TXT\")\n1 problem found. The CD root holds 0.0 MB (6 bytes).\n");
+    EXPECT_EQ(found.output, "Group 1 \"Games\", its icon: icon file not found: " + tree.gamesIcon +
+                                "\nGroup 2 \"Texts\", item 1 \"Readme\": not on the disc: " + tree.targets[1] +
+                                " (location \"..\\..\\README.TXT\")\nMain icon: not an icon file: " + tree.mainIcon +
+                                "\n3 problems found. The CD root holds 0.0 MB (6 bytes).\n");
 
     // build writes all the same, then says what the disc will not open.
     const Outcome built = cdmenu("build \"" + tree.project + "\"");
     EXPECT_EQ(built.exitCode, 1) << built.output;
-    EXPECT_TRUE(built.says("Wrote " + tree.menu + "\\MENU.DAT\nGroup 2 \"Texts\"")) << built.output;
+    EXPECT_TRUE(built.says("Wrote " + tree.menu + "\\MENU.DAT\nGroup 1 \"Games\", its icon: icon file not found"))
+        << built.output;
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
 }
 
+// Asked for, help and the version succeed on standard output, as console
+// programs do; the version is its one line.
+TEST(Cdmenu, HelpAndVersionSucceedOnStandardOutput) {
+    for (const char* asked : {"--help", "-h", "/?", "check A.TL2 --help"}) {
+        const Outcome help = cdmenu(asked, "M:\\", Read::OutputOnly);
+        EXPECT_EQ(help.exitCode, 0) << asked;
+        EXPECT_EQ(help.output.rfind("Usage: CDMENU check PROJECT.TL2", 0), 0u) << asked << "\n" << help.output;
+        EXPECT_EQ(cdmenu(asked, "M:\\", Read::ErrorsOnly).output, "") << asked;
+    }
+    const Outcome version = cdmenu("--version", "M:\\", Read::OutputOnly);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "CDMENU " RELEASE_VERSION "\n");
+    EXPECT_EQ(cdmenu("--version", "M:\\", Read::ErrorsOnly).output, "");
+}
+
 TEST(Cdmenu, CommandLinesItCannotUseGetTheUsageAndExitCodeTwo) {
-    const Outcome help = cdmenu("--help");
-    EXPECT_EQ(help.exitCode, 2);
-    EXPECT_TRUE(help.says("Usage: CDMENU check PROJECT.TL2")) << help.output;
-    const Outcome version = cdmenu("--version");
-    EXPECT_EQ(version.exitCode, 2);
-    EXPECT_EQ(version.output.rfind("CDMENU " RELEASE_VERSION "\nUsage: CDMENU check PROJECT.TL2", 0), 0u) << version.output;
     for (const char* wrong : {"", "burn M:\\A.TL2", "check", "build", "--force", "check A.TL2 B.TL2", "--version check"}) {
-        const Outcome run = cdmenu(wrong);
+        const Outcome run = cdmenu(wrong, "M:\\", Read::ErrorsOnly);
         EXPECT_EQ(run.exitCode, 2) << wrong;
         EXPECT_TRUE(run.says("CDMENU: ") && run.says("Usage: CDMENU")) << wrong << "\n" << run.output;
+        EXPECT_EQ(cdmenu(wrong, "M:\\", Read::OutputOnly).output, "") << wrong;
     }
 }
 

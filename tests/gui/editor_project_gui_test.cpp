@@ -521,6 +521,24 @@ TEST(BuildMenu, TheDiscCheckFindingsJoinTheIconWarningInOneBox) {
     EXPECT_TRUE(gui::filesIn(tree.menu, "ICON00.ICO").empty());
 }
 
+// Icons that Open leaves out of the menu, missing or no icons, are named after
+// the build as the project names them.
+TEST(BuildMenu, IconsLeftOutOnOpeningAreNamedAfterTheBuild) {
+    BuildTree tree;
+    DeleteFileA(tree.groupIcons[0].c_str());
+    write(tree.groupIcons[2], "not an icon");
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    const std::string warning = e.answerBox(nullptr, IDOK);
+    for (const std::string& line :
+         {std::string("2 problems found."), "Group 1 \"Games\", its icon: icon file not found: " + tree.groupIcons[0],
+          "Group 3 \"Tools\", its icon: not an icon file: " + tree.groupIcons[2]})
+        EXPECT_NE(warning.find(line), std::string::npos) << line << "\n" << warning;
+}
+
 TEST(BuildMenu, TheOpenFolderOptionShowsTheMenuDirectoryInTheShell) {
     BuildTree tree;
     write(tree.buildProject, projectText(tree.buildData, tree.root, tree.menu, "", 4, {}));

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# tools/cdmenu on a demo disc laid out in a folder with a space in its name:
-# Linux paths in and out, the exit codes, and the image it makes or refuses.
-#   cdmenu_script_test.sh TOOLS DEMO-MAKER WORK-FOLDER
+# tools/cdmenu on a demo disc laid out in a folder with a space and
+# parentheses in its name: Linux paths in and out, the exit codes, the image
+# it makes or refuses, and links in the CD root.
+#   cdmenu_script_test.sh TOOLS DEMO-MAKER WORK-FOLDER VERSION
 set -uo pipefail
-tools=$(realpath "$1") maker=$(realpath "$2") work=$3
+tools=$(realpath "$1") maker=$(realpath "$2") work=$3 version=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-rm -rf "$work" && mkdir -p "$work/My Demo" || exit 1
-demo=$(realpath "$work/My Demo")
+rm -rf "$work" && mkdir -p "$work/My CD (2024)" || exit 1
+demo=$(realpath "$work/My CD (2024)")
 cd "$work" || exit 1
 dist=$(winepath -w "$tools/../dist") target=$(winepath -w "$demo")
 made=$(wine "$maker" "$dist" "$target\\" 2>&1) || { echo "FAIL: the demo could not be laid out: $made"; exit 1; }
 
-# A relative project path, with a space.
-out=$("$tools/cdmenu" build "My Demo/Demo.TL2" --iso disc.iso --label DEMO 2>&1)
+# A relative project path, with a space and parentheses.
+out=$("$tools/cdmenu" build "My CD (2024)/Demo.TL2" --iso disc.iso --label DEMO 2>&1)
 status=$?
 [ $status -eq 0 ] && pass "clean build: exit 0" || fail "clean build: exit $status: $out"
 grep -qxF "Wrote $demo/CD/MENU/START/MENU.EXE" <<<"$out" && pass "written paths are Linux paths" \
@@ -24,6 +25,17 @@ grep -qF "Wrote $demo/CD/MENU/START/ICON01.ICO (from $demo/" <<<"$out" && pass "
   || fail "icon line: $out"
 [ -s disc.iso ] && xorriso -indev disc.iso -find /MENU/START -name MENU.EXE 2>/dev/null | grep -q MENU.EXE \
   && pass "the image holds the built player" || fail "no image, or no player in it"
+summary=$(grep -F "The CD root holds" <<<"$out")
+
+# Folder links in the CD root: named, not followed, the size unchanged.
+ln -s . "$demo/CD/LOOP1" && ln -s .. "$demo/CD/PROGRAMS/LOOP2"
+out=$(timeout 300 "$tools/cdmenu" check "$demo/Demo.TL2" 2>&1)
+status=$?
+[ $status -eq 1 ] && grep -qxF "CD root: 2 folder links, not followed or weighed, the first: $demo/CD/LOOP1" <<<"$out" \
+  && pass "links are named, not followed" || fail "links: exit $status: $out"
+[ "$(grep -F "The CD root holds" <<<"$out")" = "${summary/No problems found/1 problem found}" ] \
+  && pass "links add nothing to the size" || fail "size with links: $out; without: $summary"
+rm "$demo/CD/LOOP1" "$demo/CD/PROGRAMS/LOOP2"
 
 # An item's target gone: the check finds it, and no image unless forced.
 rm "$demo/CD/PROGRAMS/SAMPLE3/SAMPLE3.EXE" disc.iso
@@ -39,14 +51,43 @@ out=$("$tools/cdmenu" build "$demo/Demo.TL2" --iso disc.iso --force 2>&1)
 status=$?
 [ $status -eq 1 ] && [ -s disc.iso ] && pass "--force makes it, exit 1" || fail "--force: exit $status: $out"
 
-# What cannot be used.
-printf 'no project\r\n' >junk.TL2
-for line in "check junk.TL2" "check missing.TL2" "build My\ Demo/Demo.TL2 --label X" "check My\ Demo/Demo.TL2 --iso x.iso" \
-            "burn junk.TL2" "" "--bogus"; do
+# An image target that would replace the project or lie in the disc, a
+# value that is an option, a bad label: refused before anything is written.
+cp "$demo/Demo.TL2" project.kept && cp "$demo/Demo.DAT" data.kept
+ln -s "$demo/Demo.TL2" link.iso
+rm -f "$demo"/CD/MENU/START/MENU.*
+for line in "--iso \"$demo/Demo.TL2\"" "--iso \"My CD (2024)/Demo.DAT\"" "--iso link.iso" \
+            "--iso \"$demo/CD/disc.iso\"" "--iso \"$demo/CD/MENU/START\"" "--iso --force" "--iso x.iso --label --force" \
+            "--iso x.iso --label demo" "--label DEMO" "--iso nowhere/x.iso"; do
   eval "set -- $line"
-  out=$("$tools/cdmenu" "$@" 2>&1)
+  out=$("$tools/cdmenu" build "$demo/Demo.TL2" "$@" 2>&1)
   status=$?
   [ $status -eq 2 ] && pass "'$line': exit 2" || fail "'$line': exit $status: $out"
+done
+cmp -s project.kept "$demo/Demo.TL2" && cmp -s data.kept "$demo/Demo.DAT" && [ -L link.iso ] \
+  && pass "the project is left as it was" || fail "the project was changed"
+[ ! -e "$demo/CD/MENU/START/MENU.EXE" ] && [ ! -e "$demo/CD/disc.iso" ] && [ ! -e ./--force ] && [ ! -e x.iso ] \
+  && pass "nothing written for a refused line" || fail "written: $(ls "$demo/CD/MENU/START" "$demo/CD" .)"
+
+# Help and the version succeed on standard output; what cannot be used ends with 2 on standard error.
+for asked in --help -h "check --help"; do
+  out=$("$tools/cdmenu" $asked 2>/dev/null)
+  status=$?
+  [ $status -eq 0 ] && [[ $out == "Usage: tools/cdmenu "* ]] && [ -z "$("$tools/cdmenu" $asked 2>&1 >/dev/null)" ] \
+    && pass "$asked: usage on standard output, exit 0" || fail "$asked: exit $status: $out"
+done
+out=$("$tools/cdmenu" --version 2>/dev/null)
+status=$?
+[ $status -eq 0 ] && [ "$out" = "CDMENU $version" ] && pass "--version: its one line, exit 0" \
+  || fail "--version: exit $status: $out"
+printf 'no project\r\n' >junk.TL2
+for line in "check junk.TL2" "check missing.TL2" "build My\ CD\ \(2024\)/Demo.TL2 --label X" \
+            "check My\ CD\ \(2024\)/Demo.TL2 --iso x.iso" "burn junk.TL2" "" "--bogus" "--version check"; do
+  eval "set -- $line"
+  out=$("$tools/cdmenu" "$@" 2>/dev/null)
+  status=$?
+  [ $status -eq 2 ] && [ -z "$out" ] && pass "'$line': exit 2, nothing on standard output" \
+    || fail "'$line': exit $status: $out"
 done
 [ ! -e x.iso ] && pass "no image for a refused line" || fail "x.iso made"
 grep -qxF "CDMENU: $work/junk.TL2: not a project file: it names no data file" <<<"$("$tools/cdmenu" check junk.TL2 2>&1)" \
