@@ -54,6 +54,12 @@ bool complete(FileOps& files, const SaveNames& names) {
 
 }  // namespace
 
+void addToDigest(FileDigest& digest, const void* bytes, uint32_t size) {
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    for (uint32_t i = 0; i < size; ++i) digest.hash = (digest.hash ^ at[i]) * 0x100000001B3ull;
+    digest.size += size;
+}
+
 bool saveNames(const char* fileName, uint16_t extensionOffset, SaveNames& names) {
     if (!companionDataName(fileName, extensionOffset, names.data)) return false;
     const size_t length = std::strlen(fileName);
