@@ -23,6 +23,13 @@ public:
     virtual uint64_t treeBytes(const char* folder) const = 0;
     // Only Windows can tell: LoadCursorFromFileA gives an icon for it.
     virtual bool loadsAsIcon(const char* path) const = 0;
+    // The files in the folder (not below it) whose names isBuildFileName
+    // takes, and the first of them by name; 0 for a probe of no disk.
+    virtual uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const {
+        (void)folder;
+        first[0] = '\0';
+        return 0;
+    }
 
 protected:
     ~DiscProbe() = default;
@@ -35,6 +42,10 @@ constexpr uint64_t CD_BYTES = 360000ull * 2048;
 constexpr char DISC_DRIVE[] = "D:";
 
 constexpr uint32_t NO_POSITION = UINT32_MAX;
+
+// The names a build gives its own files beside the outputs: ~MB and five
+// hex digits, and its journals. Any case, as Windows compares names.
+bool isBuildFileName(const char* name);
 
 enum class DiscProblem : uint8_t {
     TargetMissing,         // nothing where the player looks
@@ -49,6 +60,7 @@ enum class DiscProblem : uint8_t {
     NameCharacter,         // ... replaces a character of it
     PathTooLong,           // ... leaves the path out
     DiscTooLarge,
+    UnfinishedBuild,       // files of a build that did not finish, or named like them
 };
 
 enum class DiscSubject : uint8_t { Item, GroupIcon, MainIcon, MenuDirectory, CdRoot };
@@ -69,14 +81,15 @@ struct DiscFinding {
     char resolvedPath[RESOLVED_PATH_WIDTH];
     uint32_t nameStart;  // the name problems: the name at fault within resolvedPath
     uint32_t nameLength;
-    // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
+    // DiscTooLarge: bytes; UnfinishedBuild: files; LocationTooLong: characters of the player's path;
     // NameTooLong: characters of the name; NameCharacter: the character.
     uint64_t figure;
 };
 
 // Each item, group icon, the main icon, the menu directory and the CD root
-// give at most one finding each.
-constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 3;
+// give at most one finding each; the menu directory and the CD root one more
+// for the files of an unfinished build.
+constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 3 + 2;
 
 struct DiscCheck {
     uint64_t cdRootBytes;
