@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -283,6 +284,41 @@ TEST(Cdmenu, AnOutputThatCannotBeWrittenIsNamedAndNothingIsReplaced) {
     EXPECT_EQ(gui::readFile(data), "before");
     EXPECT_TRUE(gui::filesIn(tree.root).size() == 1) << "no AUTORUN.INF, only the target README.TXT";
     EXPECT_TRUE(gui::filesIn(tree.menu, "~MB*").empty());
+}
+
+// The player built last, started from the menu directory: the build stops
+// before anything is replaced, names MENU.EXE and says to close the menu.
+TEST(Cdmenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsReplaced) {
+    CliTree tree;
+    ASSERT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    const std::string player = tree.menu + "\\MENU.EXE", data = tree.menu + "\\MENU.DAT";
+    // Every output but the player differs from what the next build writes,
+    // MENU.DAT by its title, so that the menu still starts.
+    for (const auto& [path, bytes] : tree.outputs())
+        if (path != player && path != data) write(path, "before");
+    std::vector<uint8_t> changed = tree.dataBytes;
+    std::memcpy(menuHeaderOf(changed.data())->title, "Changed", 8);
+    write(tree.data, changed);
+    const auto before = tree.outputs();
+
+    gui::Program menu;
+    ASSERT_TRUE(menu.start(player, tree.menu));
+    ASSERT_NE(menu.waitForWindow("QUILLFERN CD Menu"), nullptr) << [&] {
+        std::string shown;
+        for (HWND w : menu.visibleWindows()) shown += gui::windowText(w) + " / " + gui::messageBoxText(w) + "\n";
+        return shown;
+    }();
+    const Outcome run = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.lines(), 1u) << run.output;
+    EXPECT_TRUE(run.says("nothing was replaced; the menu is running: " + player + "; close the menu, then build again"))
+        << run.output;
+    EXPECT_TRUE(tree.outputs() == before) << "an output was replaced";
+    menu.kill();
+    menu.waitForExit();
+
+    EXPECT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    EXPECT_TRUE(gui::readFile(data) == std::string(changed.begin(), changed.end()));
 }
 
 }  // namespace
