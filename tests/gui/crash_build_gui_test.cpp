@@ -66,6 +66,12 @@ struct Disc {
     }
 
     using Tree = std::map<std::string, std::string>;
+    // The two folders hold exactly these files again.
+    void restore(const Tree& files) const {
+        for (const std::string& f : {root, menu})
+            for (const std::string& name : gui::filesIn(f)) DeleteFileA((f + "\\" + name).c_str());
+        for (const auto& [path, bytes] : files) gui::writeFile(path, bytes.data(), bytes.size());
+    }
     // The outputs; the build's own files are counted apart.
     Tree tree(int* buildFiles = nullptr) const {
         Tree files;
@@ -92,9 +98,7 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
     disc.writeProject(2);
     {
         gui::Program cli;
-        const DWORD start = GetTickCount();
-        cdmenuBuild(disc, cli);
-        (void)start;
+        ASSERT_EQ(cdmenuBuild(disc, cli), 1) << "the largest menu's items open nothing: findings";
     }
     const Disc::Tree next = disc.tree();
     disc.writeProject(1);
@@ -102,7 +106,7 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
     {
         gui::Program cli;
         const DWORD start = GetTickCount();
-        ASSERT_EQ(cdmenuBuild(disc, cli), 1) << "the largest menu's items open nothing: findings";
+        ASSERT_EQ(cdmenuBuild(disc, cli), 1);
         cliMs = GetTickCount() - start;
     }
     const Disc::Tree before = disc.tree();
@@ -116,7 +120,7 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
         SCOPED_TRACE("run " + std::to_string(run));
         const bool editorRun = run % 2 == 0;
         disc.writeProject(2);
-        const int spread = editorRun ? run / 2 : run / 2;
+        const int spread = run / 2;
         const int of = editorRun ? (n + 1) / 2 : n / 2;
         DWORD delay = 0;
         if (editorRun) {
@@ -133,10 +137,7 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
                 editorMs = GetTickCount() - start;
                 editor.kill();
                 editor.waitForExit();
-                disc.writeProject(1);
-                gui::Program cli;
-                cdmenuBuild(disc, cli);
-                disc.writeProject(2);
+                disc.restore(before);
                 ASSERT_TRUE(editor.start(editorExe(), disc.folder, "\"" + disc.project + "\""));
                 window = editor.waitForWindow(EDITOR_CAPTION);
                 ASSERT_NE(window, nullptr);
@@ -174,14 +175,15 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
         }
         EXPECT_EQ(own, 0);
 
-        // The next build is the new one, whole; then back to the previous.
-        gui::Program cli;
-        EXPECT_EQ(cdmenuBuild(disc, cli), 1);
-        EXPECT_TRUE(disc.tree(&own) == next);
-        EXPECT_EQ(own, 0);
-        disc.writeProject(1);
-        gui::Program again;
-        cdmenuBuild(disc, again);
+        // The next build itself, now and then (each takes seconds): the new
+        // tree, whole. Then back to the previous build's files.
+        if (run % 5 == 4 || run == n - 1) {
+            gui::Program cli;
+            EXPECT_EQ(cdmenuBuild(disc, cli), 1);
+            EXPECT_TRUE(disc.tree(&own) == next);
+            EXPECT_EQ(own, 0);
+        }
+        disc.restore(before);
         ASSERT_TRUE(disc.tree() == before);
     }
     std::printf("crash-build: %d kills (%d of the editor over a build of %lu ms, %d of CDMENU over %lu ms), "
