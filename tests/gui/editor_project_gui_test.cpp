@@ -593,7 +593,8 @@ TEST(BuildMenu, AReadOnlyOutputStopsTheBuildAndEveryOutputStaysAsItWas) {
 
 // The menu built last, started from the menu directory to try it, holds its
 // MENU.EXE: Build names it, says to close the menu, and replaces nothing,
-// AUTORUN.INF and the icons neither; once the menu is closed it builds.
+// AUTORUN.INF and the icons neither; so does a MENU.DAT another program
+// holds. Once they are let go it builds.
 TEST(BuildMenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsReplaced) {
     BuildTree tree;
     Editor e("\"" + tree.buildProject + "\"");
@@ -623,6 +624,19 @@ TEST(BuildMenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsR
 
     menu.kill();
     menu.waitForExit();
+
+    // MENU.DAT held open by another program past the waits: the same, with
+    // the reason that fits.
+    const std::string data = tree.menu + "\\MENU.DAT";
+    HANDLE held = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD),
+              std::string(BUILD_FAILED) + "\n\n" + data + "\n\n" +
+                  "Another program is using this file. Close that program, then build again; nothing was replaced.");
+    CloseHandle(held);
+    for (const std::string& output : outputs) EXPECT_TRUE(gui::readFile(output) == before[output]) << output;
+    expectNoTemporaries(tree);
+
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
     for (const std::string& output : outputs)
         if (output != player) EXPECT_FALSE(gui::readFile(output) == before[output]) << output;
