@@ -43,6 +43,19 @@ else
   [[ "$label" =~ ^_*$ ]] && label=CDROM
 fi
 
+# A build of the menu that did not finish leaves its files (~MB and five hex
+# digits, its journal ~MBSTAGE, ~MBPLACE or ~MBUNDO) beside the outputs, some
+# of them old, some new: the next build finishes or undoes it. Such a tree is
+# no disc. Nothing is removed here: a file may merely look like one.
+unfinished=$(cd "$root" && find . -type f \( -iname '~MB[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]' \
+  -o -iname '~MBSTAGE' -o -iname '~MBPLACE' -o -iname '~MBUNDO' \) -print | sed 's|^\.|  |' | LC_ALL=C sort)
+if [ -n "$unfinished" ]; then
+  echo "make-iso.sh: the CD root holds files of a build of the menu that did not finish; build the menu again" \
+    "(it finishes or undoes that build), or remove them if they are not the build's:" >&2
+  printf '%s\n' "$unfinished" >&2
+  exit 1
+fi
+
 # The rules of the names a disc keeps, shared with the editor's disc check.
 rules=$(dirname -- "${BASH_SOURCE[0]}")/disc-names.txt
 [ -r "$rules" ] || fail "the name rules '$rules' cannot be read"

@@ -125,13 +125,27 @@ bool outputPath(const char* folder, const char* name, char (&path)[OUTPUT_PATH_W
     return true;
 }
 
-void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH]) {
+const char* buildRefusalText(BuildRefusal reason) {
+    switch (reason) {
+    case BuildRefusal::None: return nullptr;
+    case BuildRefusal::InUse: return MESSAGE_BUILD_IN_USE;
+    case BuildRefusal::PlayerRunning: return MESSAGE_BUILD_PLAYER_RUNNING;
+    case BuildRefusal::EarlierBuild: return MESSAGE_BUILD_EARLIER;
+    }
+    return nullptr;
+}
+
+void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH], BuildRefusal reason) {
     Text out{text};
     out.put(MESSAGE_BUILD_FAILED);
     if (outputPath != nullptr && outputPath[0] != '\0') {
         const void* end = std::memchr(outputPath, '\0', OUTPUT_PATH_WIDTH);
         out.put("\n\n");
         out.put(outputPath, end ? static_cast<size_t>(static_cast<const char*>(end) - outputPath) : OUTPUT_PATH_WIDTH - 1);
+    }
+    if (const char* why = buildRefusalText(reason)) {
+        out.put("\n\n");
+        out.put(why, std::strlen(why));
     }
     *out.at = '\0';
 }

@@ -104,10 +104,33 @@ constexpr char MESSAGE_BUILD_NEEDS_SETUP[] =
     "You need to run Setup from the Edit Menu (Ctrl+Q) before you can try Build.";
 constexpr char MESSAGE_BUILD_FAILED[] =
     "Something went wrong during 'build'. Check your setup options and try again.";
-constexpr size_t BUILD_FAILED_WIDTH = sizeof MESSAGE_BUILD_FAILED + 2 + OUTPUT_PATH_WIDTH;
+
+// Why a build stopped with nothing replaced, beyond a file that could not be written.
+enum class BuildRefusal : uint8_t {
+    None,
+    InUse,          // another program holds the file
+    PlayerRunning,  // MENU.EXE is in use: the menu runs from the menu directory
+    EarlierBuild,   // what an interrupted build left could not be put in order
+};
+constexpr char MESSAGE_BUILD_IN_USE[] =
+    "Another program is using this file. Close that program, then build again; nothing was replaced.";
+constexpr char MESSAGE_BUILD_PLAYER_RUNNING[] =
+    "The menu is running from the menu directory. Close the menu, then build again; nothing was replaced.";
+constexpr char MESSAGE_BUILD_EARLIER[] =
+    "An earlier build was interrupted, and its files could not be put in order. Close any program that "
+    "uses the menu's files, then build again.";
+// The longest of the three.
+constexpr size_t BUILD_REASON_WIDTH = sizeof MESSAGE_BUILD_EARLIER;
+static_assert(sizeof MESSAGE_BUILD_IN_USE <= BUILD_REASON_WIDTH && sizeof MESSAGE_BUILD_PLAYER_RUNNING <= BUILD_REASON_WIDTH);
+
+// Null for None.
+const char* buildRefusalText(BuildRefusal reason);
+
+constexpr size_t BUILD_FAILED_WIDTH = sizeof MESSAGE_BUILD_FAILED + 2 + OUTPUT_PATH_WIDTH + 2 + BUILD_REASON_WIDTH;
 
 // The build error, then the output that could not be written on a line of its
-// own; the message alone without one (null or empty).
-void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH]);
+// own; the message alone without one (null or empty). A reason follows in a
+// paragraph of its own.
+void buildFailedText(const char* outputPath, char (&text)[BUILD_FAILED_WIDTH], BuildRefusal reason = BuildRefusal::None);
 constexpr char MESSAGE_BUILD_DONE[] = "You've just successfully created the best menu ever. Man, you're GOOD!";
 constexpr char CAPTION_BUILD_DONE[] = "Warning, subliminal message";

@@ -41,7 +41,7 @@ void buildMenu() {
     writeBuildOutputs(doc, editor.pathCheck, title, carriedPlayerImage(IDR_PLAYER_IMAGE), outcome);
     if (!outcome.built) {
         static char text[BUILD_FAILED_WIDTH];
-        buildFailedText(outcome.failed, text);
+        buildFailedText(outcome.failed, text, outcome.reason);
         errorBox(text);
         return;
     }

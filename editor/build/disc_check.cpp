@@ -344,7 +344,49 @@ void describeSubject(BoundedText& text, const DiscFinding& finding) {
     }
 }
 
+// A build's files where it writes: never taken for part of a finished disc.
+void checkBuildFiles(DiscCheck& check, const DiscProbe& probe, DiscSubject subject, const char* folder) {
+    static char first[PATH_WIDTH];
+    const uint32_t found = probe.buildFiles(folder, first);
+    if (found == 0) return;
+    if (check.count == MAX_DISC_FINDINGS) {
+        ++check.unlisted;
+        return;
+    }
+    DiscFinding& finding = check.findings[check.count++];
+    std::memset(&finding, 0, sizeof finding);
+    finding.subject = subject;
+    finding.problem = DiscProblem::UnfinishedBuild;
+    finding.group = NO_POSITION;
+    finding.item = NO_POSITION;
+    finding.figure = found;
+    copyField(finding.location, folder, PATH_WIDTH);
+    BoundedText path = BoundedText::in(finding.resolvedPath);
+    path.put(finding.location);
+    const size_t length = std::strlen(finding.location);
+    if (length > 0 && finding.location[length - 1] != '\\') path.put("\\");
+    path.put(first);
+}
+
 }  // namespace
+
+bool isBuildFileName(const char* name) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    char shown[9];
+    size_t length = 0;
+    while (name[length] != '\0' && length < sizeof shown - 1) {
+        shown[length] = upper(name[length]);
+        ++length;
+    }
+    if (name[length] != '\0') return false;
+    shown[length] = '\0';
+    if (std::strcmp(shown, "~MBSTAGE") == 0 || std::strcmp(shown, "~MBPLACE") == 0 || std::strcmp(shown, "~MBUNDO") == 0)
+        return true;
+    if (length != 8 || std::memcmp(shown, "~MB", 3) != 0) return false;
+    for (size_t i = 3; i < 8; ++i)
+        if (!((shown[i] >= '0' && shown[i] <= '9') || (shown[i] >= 'A' && shown[i] <= 'F'))) return false;
+    return true;
+}
 
 bool checkDisc(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check) {
     check.cdRootBytes = 0;
@@ -352,6 +394,8 @@ bool checkDisc(const MenuDocument& doc, const PathCheckResults& results, const D
     check.unlisted = 0;
     if (!pathsAreChecked(*doc.setup, results)) return false;
 
+    checkBuildFiles(check, probe, DiscSubject::MenuDirectory, doc.setup->menudir);
+    if (results.relativeMenuLength > 0) checkBuildFiles(check, probe, DiscSubject::CdRoot, doc.setup->cdroot);
     Checker checker(doc, results, probe, check);
     checker.checkMenuDirectory();
     checker.checkGroups();
@@ -421,6 +465,12 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
             text.number(finding.figure, true);
             text.put(" folder links, not followed or weighed, the first: ");
         }
+        break;
+    case DiscProblem::UnfinishedBuild:
+        text.put("a build that did not finish left ");
+        text.number(finding.figure, true);
+        text.put(finding.figure == 1 ? " file" : " files");
+        text.put("; build again, which finishes or undoes it (remove any that are not the build's): ");
         break;
     case DiscProblem::DiscTooLarge:
         putMegabytes(text, finding.figure);

@@ -30,6 +30,13 @@ public:
     virtual void weighTree(const char* folder, TreeWeight& weight) const = 0;
     // Only Windows can tell: LoadCursorFromFileA gives an icon for it.
     virtual bool loadsAsIcon(const char* path) const = 0;
+    // The files in the folder (not below it) whose names isBuildFileName
+    // takes, and the first of them by name; 0 for a probe of no disk.
+    virtual uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const {
+        (void)folder;
+        first[0] = '\0';
+        return 0;
+    }
 
 protected:
     ~DiscProbe() = default;
@@ -42,6 +49,10 @@ constexpr uint64_t CD_BYTES = 360000ull * 2048;
 constexpr char DISC_DRIVE[] = "D:";
 
 constexpr uint32_t NO_POSITION = UINT32_MAX;
+
+// The names a build gives its own files beside the outputs: ~MB and five
+// hex digits, and its journals. Any case, as Windows compares names.
+bool isBuildFileName(const char* name);
 
 enum class DiscProblem : uint8_t {
     TargetMissing,         // nothing where the player looks
@@ -58,6 +69,7 @@ enum class DiscProblem : uint8_t {
     PathTooLong,           // ... leaves the path out
     LinkNotFollowed,       // a folder link in the CD root: not weighed, nor put on the disc as a folder
     DiscTooLarge,
+    UnfinishedBuild,       // files of a build that did not finish, or named like them
 };
 
 enum class DiscSubject : uint8_t { Item, GroupIcon, MainIcon, MenuDirectory, CdRoot };
@@ -80,13 +92,15 @@ struct DiscFinding {
     uint32_t nameLength;
     // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
     // NameTooLong: characters of the name; NameCharacter: the character;
-    // LinkNotFollowed: the links found (resolvedPath names the first).
+    // LinkNotFollowed: the links found (resolvedPath names the first);
+    // UnfinishedBuild: files.
     uint64_t figure;
 };
 
 // Each item, group icon, the main icon and the menu directory give at most
-// one finding each, the CD root two (its links, its size).
-constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 4;
+// one finding each, the CD root two (its links, its size); the menu directory
+// and the CD root one more each for the files of an unfinished build.
+constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 4 + 2;
 
 struct DiscCheck {
     uint64_t cdRootBytes;

@@ -172,3 +172,19 @@ bool WinDiscProbe::loadsAsIcon(const char* path) const {
     DestroyCursor(icon);
     return true;
 }
+
+uint32_t WinDiscProbe::buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const {
+    first[0] = '\0';
+    char pattern[SEARCH_WIDTH];
+    if (!joinPath(folder, "~MB*", pattern)) return 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    uint32_t count = 0;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !isBuildFileName(found.cFileName)) continue;
+        if (count++ == 0 || lstrcmpiA(found.cFileName, first) < 0) lstrcpynA(first, found.cFileName, PATH_WIDTH);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}

@@ -9,4 +9,5 @@ public:
     PathKind kind(const char* path) const override;
     void weighTree(const char* folder, TreeWeight& weight) const override;
     bool loadsAsIcon(const char* path) const override;
+    uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const override;
 };

@@ -132,8 +132,20 @@ bool build(MenuDocument& doc, const PathCheckResults& results, const char* proje
     title[NAME_WIDTH - 1] = '\0';
     static BuildOutcome outcome;
     writeBuildOutputs(doc, results, title, player, outcome);
+    if (outcome.earlier != EarlierBuild::None)
+        say(project, outcome.earlier == EarlierBuild::Completed ? "an interrupted earlier build was completed"
+                                                                : "an interrupted earlier build was undone");
     if (!outcome.built) {
-        if (outcome.failed[0] != '\0') say(project, "build failed, nothing was replaced; could not write", outcome.failed);
+        if (outcome.reason == BuildRefusal::EarlierBuild)
+            say(project, "build failed, nothing was replaced; an earlier build was interrupted and its files could "
+                         "not be put in order; close any program that uses them:", outcome.failed);
+        else if (outcome.reason == BuildRefusal::PlayerRunning)
+            say(project, "build failed, nothing was replaced; the menu is running:", outcome.failed,
+                "; close the menu, then build again");
+        else if (outcome.reason == BuildRefusal::InUse)
+            say(project, "build failed, nothing was replaced; another program is using", outcome.failed,
+                "; close that program, then build again");
+        else if (outcome.failed[0] != '\0') say(project, "build failed, nothing was replaced; could not write", outcome.failed);
         else say(project, "build failed before any file was written: the menu cannot be made from this project");
         return false;
     }

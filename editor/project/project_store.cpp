@@ -173,7 +173,72 @@ public:
         return outcome;
     }
 
+    // Opening it to write, shared with nobody, is refused while another
+    // program holds it: a running program's file too, which may be renamed
+    // but not replaced. Holds of a moment pass, as for moveIntoPlace.
+    bool inUse(const char* path) override {
+        for (int attempt = 0;; ++attempt) {
+            HANDLE file = CreateFileA(path, GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                CloseHandle(file);
+                return false;
+            }
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+            if (attempt == 20 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+                                  error != ERROR_LOCK_VIOLATION))
+                return true;
+            Sleep(25);
+        }
+    }
+
+    bool digest(const char* path, FileDigest& digest) override {
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        digest = EMPTY_DIGEST;
+        bool read = true;
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) read = false;
+            if (!read || got == 0) break;
+            addToDigest(digest, buffer, got);
+        }
+        CloseHandle(file);
+        return read;
+    }
+
+    bool copyFile(const char* from, const char* to) override {
+        HANDLE source = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (source == INVALID_HANDLE_VALUE) return false;
+        OutputFile file(to);
+        bool copied = file.isOpen();
+        while (copied) {
+            DWORD got = 0;
+            if (!ReadFile(source, buffer, sizeof buffer, &got, nullptr)) copied = false;
+            if (!copied || got == 0) break;
+            copied = file.write(buffer, got) == got;
+        }
+        CloseHandle(source);
+        copied = copied && file.flush();
+        return file.close() && copied;
+    }
+
+    bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const DWORD bytes = GetFileSize(file, nullptr);
+        DWORD got = 0;
+        const bool read = bytes != INVALID_FILE_SIZE && bytes <= capacity &&
+                          ReadFile(file, into, bytes, &got, nullptr) && got == bytes;
+        CloseHandle(file);
+        size = got;
+        return read;
+    }
+
 private:
+    static inline uint8_t buffer[16384];
+
     // Shared with other readers; a momentary hold (a scanner) is waited out
     // as a rename waits it out.
     static HANDLE openToRead(const char* path) {

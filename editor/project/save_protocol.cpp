@@ -249,6 +249,11 @@ const char* recordName(const char* projectPath) {
     return name;
 }
 
+void addToDigest(FileDigest& digest, const void* bytes, uint32_t size) {
+    digest.hash = checksum(digest.hash, bytes, size);
+    digest.size += size;
+}
+
 bool saveNames(const char* fileName, uint16_t extensionOffset, SaveNames& names) {
     if (!companionDataName(fileName, extensionOffset, names.data)) return false;
     const size_t length = std::strlen(fileName);

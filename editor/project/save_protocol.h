@@ -39,6 +39,17 @@ uint64_t checksum(uint64_t sum, const void* bytes, size_t size);
 
 enum class ReadOutcome { Read, TooLarge, Unreadable };
 
+// What the build records of a file to know it again: its size and a 64-bit
+// FNV-1a hash of its bytes.
+struct FileDigest {
+    uint64_t size;
+    uint64_t hash;
+    bool operator==(const FileDigest&) const = default;
+};
+constexpr FileDigest EMPTY_DIGEST = {0, 0xCBF29CE484222325ull};
+// Adds bytes to a digest begun as EMPTY_DIGEST.
+void addToDigest(FileDigest& digest, const void* bytes, uint32_t size);
+
 // Every call is one step a save can stop after. Writes put the bytes down
 // (flushed) before they return true.
 class FileOps {
@@ -69,6 +80,17 @@ public:
     // The size of a file and, when it is at most `limit`, the checksum of
     // its bytes (TooLarge gives the size alone and reads nothing).
     virtual ReadOutcome stampFile(const char* path, uint32_t limit, FileStamp& stamp) = 0;
+
+    // For the build.
+    // Held by another program so that it cannot be replaced now: a running
+    // program, a file open without sharing (momentary holds are waited out).
+    virtual bool inUse(const char* path) = 0;
+    virtual bool digest(const char* path, FileDigest& digest) = 0;
+    // A copy of the bytes under a new name, never a link (the source may
+    // change after the build), put down before it returns true.
+    virtual bool copyFile(const char* from, const char* to) = 0;
+    // The whole file into `into`; false when it is larger than capacity.
+    virtual bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) = 0;
 
 protected:
     ~FileOps() = default;

@@ -37,6 +37,17 @@ public:
         weight.links = links;
         std::strcpy(weight.firstLink, firstLink.c_str());
     }
+    uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const override {
+        uint32_t count = 0;
+        first[0] = '\0';
+        const std::string prefix = std::string(folder) + "\\";
+        for (const auto& [path, entry] : entries) {
+            if (path.rfind(prefix, 0) != 0 || path.find('\\', prefix.size()) != std::string::npos) continue;
+            if (entry.kind != PathKind::File || !isBuildFileName(path.c_str() + prefix.size())) continue;
+            if (count++ == 0) std::snprintf(first, PATH_WIDTH, "%s", path.c_str() + prefix.size());
+        }
+        return count;
+    }
     bool loadsAsIcon(const char* path) const override {
         const auto found = entries.find(path);
         return found != entries.end() && found->second.icon;
@@ -455,8 +466,8 @@ TEST(DiscCheck, LinksInTheCdRootAreNamedWithTheirNumber) {
 }
 
 // The largest menu, with everything wrong, fits the list: one finding for
-// each item, group icon, the main icon, the menu directory, and two for the
-// CD root.
+// each item, group icon, the main icon, the menu directory, two for the CD
+// root, and one each for the files of an unfinished build in both.
 TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     Disc disc("C:\\CD", "C:\\CD\\ME;NU");
     disc.disk.rootBytes = CD_BYTES * 2;
@@ -468,6 +479,8 @@ TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     }
     ASSERT_EQ(totalItems(disc.test.doc), MAX_ITEMS);
     putText(disc.test.doc.mainIconPath, "C:\\ART\\MAIN.ICO");
+    disc.disk.file("C:\\CD\\ME;NU\\~MB00000");  // and a build that did not finish
+    disc.disk.file("C:\\CD\\~MB00001");
 
     ASSERT_TRUE(disc.run());
     EXPECT_EQ(disc.check->count, MAX_DISC_FINDINGS);
@@ -502,6 +515,42 @@ TEST(DiscCheck, FieldsWithoutTerminatorStayWithinTheirWidth) {
     EXPECT_EQ(std::string(finding.location), std::string(LOCATION_WIDTH - 1, 'L'));
     EXPECT_EQ(finding.problem, DiscProblem::LocationTooLong);
     EXPECT_EQ(disc.check->findings[1].problem, DiscProblem::LocationEmpty);
+}
+
+// What a build that did not finish leaves where it writes is a finding of
+// its folder, never part of a disc that is fine; names that merely begin
+// like the build's are the author's files.
+TEST(DiscCheck, FilesOfAnUnfinishedBuildAreAFindingOfTheirFolder) {
+    Disc disc("C:\\CD", "C:\\CD\\MENU");
+    disc.disk.folder("C:\\CD");
+    disc.disk.folder("C:\\CD\\MENU");
+    for (const char* mine : {"C:\\CD\\~MBA.TXT", "C:\\CD\\MENU\\~MB0001G", "C:\\CD\\MENU\\~MB000123"})
+        disc.disk.file(mine);
+    ASSERT_TRUE(disc.run());
+    EXPECT_EQ(disc.check->count, 0u) << disc.lines()[0];
+
+    for (const char* left : {"C:\\CD\\MENU\\~MB0001F", "C:\\CD\\MENU\\~mbplace", "C:\\CD\\MENU\\~MBUNDO",
+                             "C:\\CD\\~MB00000"})
+        disc.disk.file(left);
+    ASSERT_TRUE(disc.run());
+    const std::vector<std::string> expected = {
+        "Menu directory: a build that did not finish left 3 files; build again, which finishes or undoes it "
+        "(remove any that are not the build's): C:\\CD\\MENU\\~MB0001F",
+        "CD root: a build that did not finish left 1 file; build again, which finishes or undoes it "
+        "(remove any that are not the build's): C:\\CD\\~MB00000",
+    };
+    EXPECT_EQ(disc.lines(), expected);
+    char summary[DISC_LINE_WIDTH];
+    describeDiscCheck(*disc.check, summary);
+    EXPECT_EQ(std::string(summary).rfind("2 problems found", 0), 0u) << summary;
+}
+
+TEST(DiscCheck, TheNamesOfABuildsOwnFiles) {
+    for (const char* name : {"~MB00000", "~MBFFFFF", "~mb0a1b2", "~MBSTAGE", "~MBPLACE", "~MBUNDO", "~mbstage"})
+        EXPECT_TRUE(isBuildFileName(name)) << name;
+    for (const char* name : {"~MB0000", "~MB000000", "~MB0000G", "~MB00000.ICO", "MB00000", "~MBSTAGES", "~MBUND",
+                             "", "MENU.EXE"})
+        EXPECT_FALSE(isBuildFileName(name)) << name;
 }
 
 }  // namespace

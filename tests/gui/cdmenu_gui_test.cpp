@@ -346,4 +346,39 @@ TEST(Cdmenu, CheckLeavesAnInterruptedSavesFilesAsTheyLie) {
     EXPECT_STREQ(gui::readFile(tree.data).c_str(), "After");
 }
 
+// The player built last, started from the menu directory: the build stops
+// before anything is replaced, names MENU.EXE and says to close the menu.
+TEST(Cdmenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsReplaced) {
+    CliTree tree;
+    ASSERT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    const std::string player = tree.menu + "\\MENU.EXE", data = tree.menu + "\\MENU.DAT";
+    // Every output but the player differs from what the next build writes,
+    // MENU.DAT by its title, so that the menu still starts.
+    for (const auto& [path, bytes] : tree.outputs())
+        if (path != player && path != data) write(path, "before");
+    std::vector<uint8_t> changed = tree.dataBytes;
+    std::memcpy(menuHeaderOf(changed.data())->title, "Changed", 8);
+    write(tree.data, changed);
+    const auto before = tree.outputs();
+
+    gui::Program menu;
+    ASSERT_TRUE(menu.start(player, tree.menu));
+    ASSERT_NE(menu.waitForWindow("QUILLFERN CD Menu"), nullptr) << [&] {
+        std::string shown;
+        for (HWND w : menu.visibleWindows()) shown += gui::windowText(w) + " / " + gui::messageBoxText(w) + "\n";
+        return shown;
+    }();
+    const Outcome run = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.lines(), 1u) << run.output;
+    EXPECT_TRUE(run.says("nothing was replaced; the menu is running: " + player + "; close the menu, then build again"))
+        << run.output;
+    EXPECT_TRUE(tree.outputs() == before) << "an output was replaced";
+    menu.kill();
+    menu.waitForExit();
+
+    EXPECT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    EXPECT_TRUE(gui::readFile(data) == std::string(changed.begin(), changed.end()));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -605,6 +606,61 @@ TEST(BuildMenu, AReadOnlyOutputStopsTheBuildAndEveryOutputStaysAsItWas) {
     ASSERT_TRUE(CreateDirectoryA(data.c_str(), nullptr));
     EXPECT_EQ(e.commandWithMessage(CMD_BUILD), std::string(BUILD_FAILED) + "\n\n" + data);
     RemoveDirectoryA(data.c_str());
+    expectNoTemporaries(tree);
+}
+
+// The menu built last, started from the menu directory to try it, holds its
+// MENU.EXE: Build names it, says to close the menu, and replaces nothing,
+// AUTORUN.INF and the icons neither; so does a MENU.DAT another program
+// holds. Once they are let go it builds.
+TEST(BuildMenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsReplaced) {
+    BuildTree tree;
+    Editor e("\"" + tree.buildProject + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    const std::string player = tree.menu + "\\MENU.EXE";
+    const std::string outputs[] = {tree.root + "\\AUTORUN.INF", tree.menu + "\\ICON00.ICO", tree.menu + "\\ICON01.ICO",
+                                   tree.menu + "\\ICON03.ICO", player, tree.menu + "\\MENU.DAT"};
+    // Every output differs from what the next build writes: MENU.DAT by the
+    // title typed below, so that the menu still starts; the others here.
+    for (const std::string& output : outputs)
+        if (output != player && output != tree.menu + "\\MENU.DAT") write(output, "before " + output);
+    std::map<std::string, std::string> before;
+    for (const std::string& output : outputs) before[output] = gui::readFile(output);
+
+    gui::Program menu;
+    ASSERT_TRUE(menu.start(player, tree.menu));
+    ASSERT_NE(menu.waitForWindow("QUILLFERN CD Menu"), nullptr);
+    SetDlgItemTextA(e.window, IDC_TITLE, "Changed while it runs");
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD),
+              std::string(BUILD_FAILED) + "\n\n" + player + "\n\n" +
+                  "The menu is running from the menu directory. Close the menu, then build again; nothing was "
+                  "replaced.");
+    for (const std::string& output : outputs) EXPECT_TRUE(gui::readFile(output) == before[output]) << output;
+    expectNoTemporaries(tree);
+
+    menu.kill();
+    menu.waitForExit();
+
+    // MENU.DAT held open by another program past the waits: the same, with
+    // the reason that fits.
+    const std::string data = tree.menu + "\\MENU.DAT";
+    HANDLE held = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD),
+              std::string(BUILD_FAILED) + "\n\n" + data + "\n\n" +
+                  "Another program is using this file. Close that program, then build again; nothing was replaced.");
+    CloseHandle(held);
+    for (const std::string& output : outputs) EXPECT_TRUE(gui::readFile(output) == before[output]) << output;
+    expectNoTemporaries(tree);
+
+    EXPECT_EQ(e.commandWithMessage(CMD_BUILD), BUILD_DONE);
+    for (const std::string& output : outputs)
+        if (output != player) EXPECT_FALSE(gui::readFile(output) == before[output]) << output;
+    EXPECT_EQ(std::string(menuHeaderOf(reinterpret_cast<const uint8_t*>(gui::readFile(tree.menu + "\\MENU.DAT").data()))
+                              ->title),
+              "Changed while it runs");
     expectNoTemporaries(tree);
 }
 

@@ -82,6 +82,30 @@ for bad in "link.inf:symbolic link" "wh?t.txt:question mark" "semi;colon.txt:sem
   fi
   rm -f "cd/$name"
 done
+# Files of a build of the menu that did not finish: refused and named, each
+# kind alone, wherever it lies; nothing removed, the earlier image kept.
+for left in MENU/START/~MB0001F MENU/START/~mb00a3c ~MB00000 MENU/START/~MBSTAGE MENU/START/~MBPLACE \
+            MENU/START/~MBUNDO; do
+  echo x >"cd/$left"
+  if "$make_iso" cd disc.iso MYDISC >make.log 2>&1; then
+    fail "$left: accepted"
+  elif ! grep -q "did not finish" make.log || ! grep -qxF "  /$left" make.log; then
+    fail "$left: message does not name it: $(cat make.log)"
+  elif ! cmp -s disc.iso before.iso || [ ! -e "cd/$left" ]; then
+    fail "$left: the earlier image changed or the file was removed"
+  else
+    pass "unfinished build's $left refused, earlier image kept"
+  fi
+  rm -f "cd/$left"
+done
+# Names that only begin the same way are the author's.
+for name in "~MBA.TXT" "~MB0001G" "~MB000123"; do
+  echo x >"cd/$name"
+  "$make_iso" cd other.iso MYDISC >make.log 2>&1 && pass "$name kept as a file of the disc" ||
+    fail "$name refused: $(cat make.log)"
+  rm -f "cd/$name"
+done
+
 # Joliet weighs a path at one per name plus two per character and keeps
 # paths up to 239: folders of 30 characters and a file of 58 weigh exactly that.
 deep=$(printf 'a%.0s' $(seq 30))/$(printf 'b%.0s' $(seq 30))

@@ -17,6 +17,9 @@ public:
     std::map<std::string, std::string> files;
     std::set<std::string> readOnly;
     std::set<std::string> folders;
+    // Held by another program: a running player, a file open without
+    // sharing. It can be read, not written, replaced or removed.
+    std::set<std::string> held;
 
     static constexpr int NEVER = -1;
     int crashAt = NEVER;  // the step that stops the process: a write is left half done
@@ -71,7 +74,7 @@ public:
     bool replace(const char* from, const char* to) override {
         if (!step()) return false;
         auto found = files.find(from);
-        if (found == files.end() || folders.count(to) || readOnly.count(to)) return false;
+        if (found == files.end() || folders.count(to) || readOnly.count(to) || held.count(to)) return false;
         std::string bytes = std::move(found->second);
         files.erase(found);
         files[to] = std::move(bytes);
@@ -80,6 +83,7 @@ public:
 
     bool remove(const char* path) override {
         if (!step()) return false;
+        if (held.count(path)) return false;
         return files.erase(path) == 1;
     }
 
@@ -117,6 +121,38 @@ public:
         if (found->second.size() > limit) return ReadOutcome::TooLarge;
         stamp.sum = checksum(CHECKSUM_START, found->second.data(), found->second.size());
         return ReadOutcome::Read;
+    }
+
+    bool inUse(const char* path) override {
+        if (!step()) return true;
+        return held.count(path) != 0;
+    }
+
+    bool digest(const char* path, FileDigest& digest) override {
+        if (!step()) return false;
+        auto found = files.find(path);
+        if (found == files.end()) return false;
+        digest = EMPTY_DIGEST;
+        addToDigest(digest, found->second.data(), static_cast<uint32_t>(found->second.size()));
+        return true;
+    }
+
+    bool copyFile(const char* from, const char* to) override {
+        auto found = files.find(from);
+        if (found == files.end()) {
+            step();
+            return false;
+        }
+        return write(to, std::string(found->second));
+    }
+
+    bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
+        if (!step()) return false;
+        auto found = files.find(path);
+        if (found == files.end() || found->second.size() > capacity) return false;
+        size = static_cast<uint32_t>(found->second.size());
+        std::memcpy(into, found->second.data(), size);
+        return true;
     }
 
     // Project files as a fresh profile writer lays them out.
@@ -159,11 +195,11 @@ private:
         if (!step()) {
             const bool tornByCrash = now == crashAt;
             const bool tornByDiskFull = now == failAt && failure == StepFailure::DiskFull;
-            if ((tornByCrash || tornByDiskFull) && !folders.count(path) && !readOnly.count(path))
+            if ((tornByCrash || tornByDiskFull) && !folders.count(path) && !readOnly.count(path) && !held.count(path))
                 files[path] = bytes.substr(0, kept + (bytes.size() - kept) / 2);
             return false;
         }
-        if (folders.count(path) || readOnly.count(path)) return false;
+        if (folders.count(path) || readOnly.count(path) || held.count(path)) return false;
         files[path] = bytes;
         return true;
     }
