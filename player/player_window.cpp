@@ -21,8 +21,9 @@ struct PlayerState {
     LoadedMenu menu;
     uint32_t selectedGroupItems;  // first record of the selected group; NO_GROUP while none is
 };
-// All zero, so it lies in .bss: nothing runs static initialisers without the C runtime.
-PlayerState player;
+// All zero, so it lies in .bss: nothing runs static initialisers without the
+// C runtime, and constinit makes the compiler refuse one.
+constinit PlayerState player{};
 
 HICON loadMainIcon() {
     HICON icon = reinterpret_cast<HICON>(LoadCursorFromFileA("ICON00.ICO"));
