@@ -90,10 +90,9 @@ void launchItem() {
     if (item == nullptr) return;
     char fullPath[LAUNCH_BUFFER];
     char workingDirectory[LAUNCH_BUFFER];
-    char file[LAUNCH_BUFFER];
     // A launch that cannot be made, like one that fails, shows nothing.
-    if (!resolveLocation(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath) ||
-        !splitPath(fullPath, workingDirectory, sizeof workingDirectory, file, sizeof file))
+    if (!launchTarget(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath,
+                      workingDirectory))
         return;
     // The whole path: given the bare name, the shell searches other folders
     // when the item's own is missing, and opens a file of that name there.
