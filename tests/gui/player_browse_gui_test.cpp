@@ -1,6 +1,7 @@
 // Browsing and launching in the running player, and its about box.
 #include <gtest/gtest.h>
 
+#include "about_logo.h"
 #include "gui_driver.h"
 #include "menu_builder.h"
 
@@ -235,6 +236,7 @@ TEST(PlayerAbout, ReturnsToTheStartupViewAndOpensTheAnimatedAboutBox) {
     // The logo's colours turn: a pixel of the frame changes within moments.
     const COLORREF first = gui::clientPixel(box, 11 + 200, 15 + 60);
     EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(box, 11 + 200, 15 + 60) != first; }, 5000));
+    about_logo::expectWholeTurningLogo(box);
 
     gui::pressKey(box, VK_ESCAPE);
     gui::pressKey(GetDlgItem(box, IDOK), VK_ESCAPE);
