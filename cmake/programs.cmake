@@ -26,9 +26,13 @@ endfunction()
 # The player's code and the libraries it links: -Oz and link-time optimisation
 # keep MENU.EXE inside its budget. The objects are fat, so the editor and the
 # tests link the same libraries as plain code.
+# Without stack probes GCC pushes call arguments instead of storing them, a
+# fifth of the player's code. GCC probes no frame under 4000 bytes anyway;
+# a larger one would now skip the guard page, so it stops the build instead.
+set(PLAYER_BUDGET_FLAGS -Oz -flto -mno-stack-arg-probe -Werror=frame-larger-than=3999)
 function(player_budget_code target)
   if(WIN32)
-    target_compile_options(${target} PRIVATE -Oz -flto -ffat-lto-objects)
+    target_compile_options(${target} PRIVATE ${PLAYER_BUDGET_FLAGS} -ffat-lto-objects)
   endif()
 endfunction()
 

@@ -65,6 +65,9 @@ void onInitDialog(HWND box) {
     logo.bottom = 15 + LOGO_HEIGHT;
     animation.animating = prepareLogo();
     if (animation.animating) {
+        // The empty picture control lies over the frame; with common controls 6
+        // it fills its background there after the box paints, tick after tick.
+        ShowWindow(GetDlgItem(box, IDC_LOGO_STILL), SW_HIDE);
         SetTimer(box, LOGO_TIMER_ID, LOGO_TICK_MS, nullptr);
         animation.tickCounter = 0;
         animation.stepFlag = 0;

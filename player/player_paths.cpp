@@ -15,3 +15,11 @@ void iconFileName(unsigned number, char (&name)[11]) {
     name[4] = static_cast<char>('0' + number / 10 % 10);
     name[5] = static_cast<char>('0' + number % 10);
 }
+
+bool launchTarget(const char* location, const char* programDirectory, const char* drivePrefix,
+                  char (&fullPath)[LAUNCH_BUFFER], char (&workingDirectory)[LAUNCH_BUFFER]) {
+    if (location[0] == '\0') return false;
+    char file[LAUNCH_BUFFER];
+    return resolveLocation(location, programDirectory, drivePrefix, fullPath) &&
+           splitPath(fullPath, workingDirectory, sizeof workingDirectory, file, sizeof file);
+}

@@ -13,3 +13,10 @@ bool dataFilePathFor(const char* programPath, char (&dataPath)[PATH_BUFFER]);
 
 // "ICON00.ICO" for the main icon, "ICON01.ICO" for group 0 ... "ICON99.ICO" for group 98.
 void iconFileName(unsigned number, char (&name)[11]);
+
+// What a double click on an item hands the shell: the whole path, and the
+// item's folder as working directory. False when there is nothing to open:
+// an empty location, whose path would be the player's own folder, or a path
+// that does not fit.
+bool launchTarget(const char* location, const char* programDirectory, const char* drivePrefix,
+                  char (&fullPath)[LAUNCH_BUFFER], char (&workingDirectory)[LAUNCH_BUFFER]);

@@ -21,8 +21,9 @@ struct PlayerState {
     LoadedMenu menu;
     uint32_t selectedGroupItems;  // first record of the selected group; NO_GROUP while none is
 };
-// All zero, so it lies in .bss: nothing runs static initialisers without the C runtime.
-PlayerState player;
+// All zero, so it lies in .bss: nothing runs static initialisers without the
+// C runtime, and constinit makes the compiler refuse one.
+constinit PlayerState player{};
 
 HICON loadMainIcon() {
     HICON icon = reinterpret_cast<HICON>(LoadCursorFromFileA("ICON00.ICO"));
@@ -89,10 +90,9 @@ void launchItem() {
     if (item == nullptr) return;
     char fullPath[LAUNCH_BUFFER];
     char workingDirectory[LAUNCH_BUFFER];
-    char file[LAUNCH_BUFFER];
     // A launch that cannot be made, like one that fails, shows nothing.
-    if (!resolveLocation(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath) ||
-        !splitPath(fullPath, workingDirectory, sizeof workingDirectory, file, sizeof file))
+    if (!launchTarget(item->location, player.menu.programDirectory, player.menu.drivePrefix, fullPath,
+                      workingDirectory))
         return;
     // The whole path: given the bare name, the shell searches other folders
     // when the item's own is missing, and opens a file of that name there.

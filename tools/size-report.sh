@@ -4,7 +4,7 @@
 #   tools/size-report.sh [DIST]
 set -euo pipefail
 dist=${1:-$(cd "$(dirname "$0")/.." && pwd)/dist}
-budget=27136
+budget=26112
 status=0
 for f in "$dist"/*.EXE; do
   printf '%-14s %7d bytes\n' "$(basename "$f")" "$(stat -c %s "$f")"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "about_logo.h"
 #include "editor_session.h"
 #include "gui_driver.h"
 #include "menu_builder.h"
@@ -264,6 +265,22 @@ TEST(EditorWindow, TypedInfoTextLandsInTheFieldItWasTypedFor) {
     EXPECT_EQ(gui::listSelection(e.window, IDC_GROUPS), LB_ERR);
     gui::clickButton(about, IDOK);
     EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(about); }, 5000));
+}
+
+// With visual styles, the about box shows its whole logo turning, on the
+// first opening and on a later one.
+TEST(EditorWindow, TheAboutBoxShowsItsWholeLogoTurning) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        PostMessageA(e.window, WM_COMMAND, ABOUT, 0);
+        HWND about = e.program.waitForDialog(e.window);
+        ASSERT_NE(about, nullptr);
+        about_logo::expectWholeTurningLogo(about);
+        gui::clickButton(about, IDOK);
+        EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(about); }, 5000));
+    }
 }
 
 TEST(EditorWindow, DeleteKeyActsOnlyFromTheLists) {

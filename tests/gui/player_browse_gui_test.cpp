@@ -1,6 +1,7 @@
 // Browsing and launching in the running player, and its about box.
 #include <gtest/gtest.h>
 
+#include "about_logo.h"
 #include "gui_driver.h"
 #include "menu_builder.h"
 
@@ -162,6 +163,38 @@ TEST(PlayerLaunch, ATargetWhoseFolderIsMissingOpensNothing) {
     EXPECT_EQ(CharUpperA(started.data()), std::string(CharUpperA(expected.data())));
 }
 
+// An empty location opens nothing, where the whole path of the player's own
+// folder would open a file window on it; a location naming a folder still
+// opens that folder.
+TEST(PlayerLaunch, AnEmptyLocationOpensNoWindowAFolderLocationItsFolder) {
+    const std::string folder = gui::tempFolder("emptylocation");
+    const std::string leaf = folder.substr(folder.rfind('\\') + 1);
+    CreateDirectoryA((folder + "\\SHOWNDOCS").c_str(), nullptr);
+    TestMenu menu = menuWithGroups(1, 0);
+    menu.groups[0].items = {{"Nothing", "", ""}, {"Documents", "", "SHOWNDOCS"}};
+    RunningPlayer player(folder, menu);
+    ASSERT_NE(player.window, nullptr);
+    gui::selectListEntry(player.window, IDC_GROUPS, 0);
+
+    // The shell takes seconds to show a folder: the folder item's window,
+    // asked for second, marks the time by which a window on the player's
+    // folder would be there too.
+    gui::doubleClickListEntry(player.window, IDC_ITEMS, 0);
+    gui::doubleClickListEntry(player.window, IDC_ITEMS, 1);
+    HWND shown = nullptr;
+    EXPECT_TRUE(gui::waitUntil([&] { return (shown = gui::windowContaining("SHOWNDOCS")) != nullptr; }, 30000))
+        << "no folder window";
+    HWND opened = nullptr;
+    EXPECT_FALSE(gui::waitUntil([&] { return (opened = gui::windowContaining(leaf.c_str())) != nullptr; }, 5000))
+        << "a window on the player's folder";
+    EXPECT_EQ(player.program.waitForDialog(player.window, 500), nullptr) << "no message either";
+    for (HWND window : {shown, opened}) {
+        if (window == nullptr) continue;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(window); }, 10000));
+    }
+}
+
 TEST(PlayerLaunch, ReturnOpensNothingOnlyADoubleClickDoes) {
     const std::string folder = gui::tempFolder("return");
     const std::string out = folder + "\\whereami.txt";
@@ -203,6 +236,7 @@ TEST(PlayerAbout, ReturnsToTheStartupViewAndOpensTheAnimatedAboutBox) {
     // The logo's colours turn: a pixel of the frame changes within moments.
     const COLORREF first = gui::clientPixel(box, 11 + 200, 15 + 60);
     EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(box, 11 + 200, 15 + 60) != first; }, 5000));
+    about_logo::expectWholeTurningLogo(box);
 
     gui::pressKey(box, VK_ESCAPE);
     gui::pressKey(GetDlgItem(box, IDOK), VK_ESCAPE);

@@ -7,6 +7,8 @@
 #include <msxml2.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -274,6 +276,64 @@ TEST(ProgramIdentity, EveryManifestIsXmlAndRunsAsInvoker) {
         if (const Expected* e = expectationFor(program))
             EXPECT_EQ(commonControls, e->visualStyles ? std::vector<std::string>{"6.0.0.0"}
                                                       : std::vector<std::string>{});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The image layout scanners and loaders expect, whatever sections a program has
+
+struct Range {
+    DWORD start;
+    DWORD end;
+    bool holds(DWORD address, DWORD size) const { return address >= start && address + size <= end; }
+};
+
+TEST(ProgramIdentity, EveryProgramHasStandardAlignmentAndNoWritableCode) {
+    for (const std::string& program : programsInDist()) {
+        SCOPED_TRACE(program);
+        const std::string image = gui::readFile(distPath(program));
+        IMAGE_DOS_HEADER dos;
+        ASSERT_GE(image.size(), sizeof dos);
+        std::memcpy(&dos, image.data(), sizeof dos);
+        IMAGE_NT_HEADERS32 nt;
+        ASSERT_GE(image.size(), static_cast<size_t>(dos.e_lfanew) + sizeof nt);
+        std::memcpy(&nt, image.data() + dos.e_lfanew, sizeof nt);
+        ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+        const IMAGE_OPTIONAL_HEADER32& optional = nt.OptionalHeader;
+        EXPECT_EQ(optional.FileAlignment, 512u);
+        EXPECT_EQ(optional.SectionAlignment, 4096u);
+        EXPECT_EQ(optional.SizeOfHeaders % 512, 0u);
+
+        const size_t sectionsAt = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                                  nt.FileHeader.SizeOfOptionalHeader;
+        std::vector<Range> loaded;
+        DWORD fileEnd = optional.SizeOfHeaders;
+        for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+            IMAGE_SECTION_HEADER section;
+            ASSERT_GE(image.size(), sectionsAt + (i + 1) * sizeof section);
+            std::memcpy(&section, image.data() + sectionsAt + i * sizeof section, sizeof section);
+            const std::string name(reinterpret_cast<const char*>(section.Name),
+                                   strnlen(reinterpret_cast<const char*>(section.Name), 8));
+            SCOPED_TRACE(name);
+            EXPECT_EQ(section.VirtualAddress % 4096, 0u);
+            EXPECT_EQ(section.PointerToRawData % 512, 0u);
+            EXPECT_FALSE((section.Characteristics & IMAGE_SCN_MEM_WRITE) &&
+                         (section.Characteristics & IMAGE_SCN_MEM_EXECUTE))
+                << "writable code";
+            if (section.SizeOfRawData) fileEnd = std::max(fileEnd, section.PointerToRawData + section.SizeOfRawData);
+            loaded.push_back({section.VirtualAddress,
+                              section.VirtualAddress + std::max(section.Misc.VirtualSize, section.SizeOfRawData)});
+        }
+        // The linker leaves the last section's size unrounded, and pads the file.
+        EXPECT_EQ(image.size() % 512, 0u);
+        EXPECT_EQ(image.size(), (fileEnd + 511) / 512 * 512) << "bytes beyond the last section";
+        for (int entry : {IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_IAT, IMAGE_DIRECTORY_ENTRY_RESOURCE}) {
+            const IMAGE_DATA_DIRECTORY& directory = optional.DataDirectory[entry];
+            EXPECT_NE(directory.VirtualAddress, 0u) << "directory " << entry;
+            EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [&](const Range& r) {
+                return r.holds(directory.VirtualAddress, directory.Size);
+            })) << "directory " << entry << " outside every section";
+        }
     }
 }
 
