@@ -141,7 +141,8 @@ enum class JournalRead { Whole, Torn, Foreign };
 // first file it lists is made. Foreign: no journal of a build.
 JournalRead readJournal(FileOps& files, const char* path, Journal& journal) {
     uint32_t size = 0;
-    if (!files.readFile(path, journalBytes, sizeof journalBytes, size)) return JournalRead::Foreign;
+    if (files.readSmallFile(path, journalBytes, sizeof journalBytes, size) != ReadOutcome::Read)
+        return JournalRead::Foreign;
     if (parseJournal(journalBytes, size, journal)) return JournalRead::Whole;
     const size_t head = sizeof JOURNAL_HEAD - 1;
     const bool begunAsOne = std::memcmp(journalBytes, JOURNAL_HEAD, size < head ? size : head) == 0;
@@ -157,15 +158,23 @@ bool writeJournal(FileOps& files, const char* path, const Journal& journal) {
 
 bool present(FileOps& files, const char* path) { return files.kind(path) != TargetKind::Missing; }
 
+// The save's stamp, which hashes the same way, as the journal keeps it.
+bool digestOf(FileOps& files, const char* path, FileDigest& digest) {
+    FileStamp stamp;
+    if (files.stampFile(path, UINT32_MAX, stamp) != ReadOutcome::Read) return false;
+    digest = {stamp.size, stamp.sum};
+    return true;
+}
+
 bool matches(FileOps& files, const char* path, const FileDigest& expected) {
     FileDigest found;
-    return files.digest(path, found) && found == expected;
+    return digestOf(files, path, found) && found == expected;
 }
 
 // The file the build was writing: whole, or shorter where a stop cut it.
 bool writtenOrCut(FileOps& files, const char* path, const FileDigest& expected) {
     FileDigest found;
-    return files.digest(path, found) && (found == expected || found.size < expected.size);
+    return digestOf(files, path, found) && (found == expected || found.size < expected.size);
 }
 
 // Every file the journal lists that is there holds what the journal says:
@@ -334,11 +343,11 @@ bool planOutput(FileOps& files, Plan& plan, const char* folder, const char* name
     if (target == TargetKind::File) {
         if (files.inUse(entry.target))
             return refuse(source.player ? BuildRefusal::PlayerRunning : BuildRefusal::InUse);
-        if (!files.digest(entry.target, entry.previous)) return refuse(BuildRefusal::InUse);
+        if (!digestOf(files, entry.target, entry.previous)) return refuse(BuildRefusal::InUse);
         if (!freeName(files, folder, plan.nextName, entry.kept)) return refuse(BuildRefusal::None);
     }
     if (optional) {
-        if (!files.digest(source.icon->source, entry.fresh)) return refuse(BuildRefusal::None);
+        if (!digestOf(files, source.icon->source, entry.fresh)) return refuse(BuildRefusal::None);
     } else {
         entry.fresh = EMPTY_DIGEST;
         for (uint32_t b = 0; b < source.blockCount; ++b)

@@ -193,21 +193,6 @@ public:
         }
     }
 
-    bool digest(const char* path, FileDigest& digest) override {
-        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
-        digest = EMPTY_DIGEST;
-        bool read = true;
-        for (;;) {
-            DWORD got = 0;
-            if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) read = false;
-            if (!read || got == 0) break;
-            addToDigest(digest, buffer, got);
-        }
-        CloseHandle(file);
-        return read;
-    }
-
     bool copyFile(const char* from, const char* to) override {
         HANDLE source = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (source == INVALID_HANDLE_VALUE) return false;
@@ -222,18 +207,6 @@ public:
         CloseHandle(source);
         copied = copied && file.flush();
         return file.close() && copied;
-    }
-
-    bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
-        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
-        const DWORD bytes = GetFileSize(file, nullptr);
-        DWORD got = 0;
-        const bool read = bytes != INVALID_FILE_SIZE && bytes <= capacity &&
-                          ReadFile(file, into, bytes, &got, nullptr) && got == bytes;
-        CloseHandle(file);
-        size = got;
-        return read;
     }
 
 private:

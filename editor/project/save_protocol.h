@@ -85,12 +85,9 @@ public:
     // Held by another program so that it cannot be replaced now: a running
     // program, a file open without sharing (momentary holds are waited out).
     virtual bool inUse(const char* path) = 0;
-    virtual bool digest(const char* path, FileDigest& digest) = 0;
     // A copy of the bytes under a new name, never a link (the source may
     // change after the build), put down before it returns true.
     virtual bool copyFile(const char* from, const char* to) = 0;
-    // The whole file into `into`; false when it is larger than capacity.
-    virtual bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) = 0;
 
 protected:
     ~FileOps() = default;

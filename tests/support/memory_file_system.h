@@ -128,15 +128,6 @@ public:
         return held.count(path) != 0;
     }
 
-    bool digest(const char* path, FileDigest& digest) override {
-        if (!step()) return false;
-        auto found = files.find(path);
-        if (found == files.end()) return false;
-        digest = EMPTY_DIGEST;
-        addToDigest(digest, found->second.data(), static_cast<uint32_t>(found->second.size()));
-        return true;
-    }
-
     bool copyFile(const char* from, const char* to) override {
         auto found = files.find(from);
         if (found == files.end()) {
@@ -144,15 +135,6 @@ public:
             return false;
         }
         return write(to, std::string(found->second));
-    }
-
-    bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
-        if (!step()) return false;
-        auto found = files.find(path);
-        if (found == files.end() || found->second.size() > capacity) return false;
-        size = static_cast<uint32_t>(found->second.size());
-        std::memcpy(into, found->second.data(), size);
-        return true;
     }
 
     // Project files as a fresh profile writer lays them out.

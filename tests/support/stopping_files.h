@@ -60,16 +60,9 @@ public:
         return step("stamp", path) ? files.stampFile(path, limit, stamp) : ReadOutcome::Unreadable;
     }
     bool inUse(const char* path) override { return step("inuse", path) ? files.inUse(path) : true; }
-    bool digest(const char* path, FileDigest& digest) override {
-        return step("digest", path) && files.digest(path, digest);
-    }
     bool copyFile(const char* from, const char* to) override {
         return step("copy", from, to) && files.copyFile(from, to);
     }
-    bool readFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
-        return step("read", path) && files.readFile(path, into, capacity, size);
-    }
-
 private:
     bool step(const char* what, const char* path, const char* to = nullptr) {
         if (stopAt != NEVER && steps >= stopAt) return false;
