@@ -11,6 +11,11 @@ if(WIN32)
 else()
   set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${SANITIZERS} -Wall -Wextra)
+  # The fuzz targets are guided by the coverage of the code they reach, which
+  # lives in the libraries: those are built with its counters too.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   add_link_options(${SANITIZERS})
 endif()
 

@@ -9,52 +9,32 @@
 
 namespace {
 
-void readKey(const char* key, char (&value)[PATH_WIDTH], const char* project) {
-    GetPrivateProfileStringA(SECTION_MAIN, key, MISSING_VALUE, value, PATH_WIDTH, project);
-}
-
-// A file named by the project; false, with the field empty, for a missing
-// key and for a value longer than a path, which would name another file cut.
-bool readFileKey(const char* section, const char* key, char (&field)[PATH_WIDTH], const char* project) {
-    char value[PROFILE_PATH_WIDTH];
-    const DWORD copied = GetPrivateProfileStringA(section, key, MISSING_VALUE, value, sizeof value, project);
-    if (takeProfilePath(value, copied, field) && !isMissingValue(field)) return true;
-    std::memset(field, 0, PATH_WIDTH);
-    return false;
-}
-
-// Only a file that loads as an icon stays named.
-bool loadsAsIcon(const char* path) {
-    HCURSOR icon = LoadCursorFromFileA(path);
-    if (icon == nullptr) return false;
-    DestroyCursor(icon);
-    return true;
-}
-
-void readGroupIcons(const char* project, MenuDocument& doc, uint32_t groups) {
-    for (uint32_t g = 0; g < groups; ++g) {
-        char key[GROUP_KEY_WIDTH];
-        groupIconKey(g + 1, key);
-        char (&slot)[PATH_WIDTH] = doc.setup->groupIcons[g];
-        if (!readFileKey(SECTION_ICONS, key, slot, project) || !loadsAsIcon(slot)) std::memset(slot, 0, PATH_WIDTH);
+// The project file through kernel32's profile reader, which looks for a
+// bare name in the Windows folder: project is a full path.
+struct ProjectProfile {
+    const char* project;
+    uint32_t text(const char* section, const char* key, char* value, uint32_t size) {
+        return GetPrivateProfileStringA(section, key, MISSING_VALUE, value, size, project);
     }
-}
+    uint32_t number(const char* section, const char* key, uint32_t missing) {
+        return GetPrivateProfileIntA(section, key, static_cast<INT>(missing), project);
+    }
+};
+
+struct IconLoader {
+    bool loadsAsIcon(const char* path) {
+        HCURSOR icon = LoadCursorFromFileA(path);
+        if (icon == nullptr) return false;
+        DestroyCursor(icon);
+        return true;
+    }
+};
 
 // The steps between finding the data file and closing it.
-LoadResult readProject(const char* project, WinFiles& data, MenuDocument& doc, PrepareDocument prepare) {
+LoadResult readProject(ProjectProfile& profile, WinFiles& data, MenuDocument& doc, PrepareDocument prepare) {
     if (prepare != nullptr && !prepare()) return LoadResult::NoMemory;
-    SetupRecord& setup = *doc.setup;
-    if (!readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project) || !loadsAsIcon(doc.mainIconPath))
-        std::memset(doc.mainIconPath, 0, sizeof doc.mainIconPath);
-    readKey(KEY_CDROOT, setup.cdroot, project);
-    if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
-    readKey(KEY_MENUDIR, setup.menudir, project);
-    setup.options = optionsFromProfile(static_cast<uint32_t>(GetPrivateProfileIntA(SECTION_MAIN, KEY_OPTIONS, 1, project)));
-
-    uint32_t groups = 0;
-    if (!readDataGroupCount(data, groups)) return LoadResult::Invalid;
-    readGroupIcons(project, doc, groups);
-    return readProjectData(data, doc) ? LoadResult::Loaded : LoadResult::Invalid;
+    IconLoader icons;
+    return readProjectValues(profile, data, doc, icons) ? LoadResult::Loaded : LoadResult::Invalid;
 }
 
 }  // namespace
@@ -80,12 +60,13 @@ ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckRe
         load.result = LoadResult::Unsettled;
         return load;
     }
+    ProjectProfile profile{project};
     WinFiles data;
-    if (!readFileKey(SECTION_MAIN, KEY_DATFILE, load.dataName, project) || !data.open(load.dataName)) {
+    if (!readFileKey(profile, SECTION_MAIN, KEY_DATFILE, load.dataName) || !data.open(load.dataName)) {
         load.result = LoadResult::Unreadable;
         return load;
     }
-    load.result = readProject(project, data, doc, prepare);
+    load.result = readProject(profile, data, doc, prepare);
     data.close();
     if (load.result != LoadResult::Loaded) return load;
 

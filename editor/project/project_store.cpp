@@ -87,6 +87,14 @@ public:
         return true;
     }
 
+    // From the directory entry: no handle, so no hold on the file can refuse it.
+    bool fileSize(const char* path, uint64_t& bytes) override {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return false;
+        bytes = uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+        return true;
+    }
+
     // A second link costs no space on a nearly full disk; where links are
     // not to be had, a copy.
     bool keepCopy(const char* from, const char* to) override {

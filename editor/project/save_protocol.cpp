@@ -26,10 +26,14 @@ bool removeUncommitted(FileOps& files, const SaveNames& names) {
 }
 
 // The previous data file back in place; an empty copy means there was none.
+// A copy whose size cannot be told stops the undo: taken for data, the mark
+// would become an empty data file.
 bool restorePreviousData(FileOps& files, const SaveNames& names) {
     const char* previous = names.trace(SaveTrace::PreviousData);
     if (!present(files, previous)) return true;  // already back
-    if (files.holdsBytes(previous, nullptr, 0)) return removeIfPresent(files, names.data) && files.remove(previous);
+    uint64_t bytes = 0;
+    if (!files.fileSize(previous, bytes)) return false;
+    if (bytes == 0) return removeIfPresent(files, names.data) && files.remove(previous);
     return files.replace(previous, names.data);
 }
 

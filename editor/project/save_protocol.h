@@ -31,6 +31,8 @@ public:
     // Reads back what the two writes above put down.
     virtual bool holdsBytes(const char* path, const ByteBlock* blocks, uint32_t count) = 0;
     virtual bool holdsProject(const char* path, const char* dataName, const ProjectKeys& keys) = 0;
+    // The bytes a file holds; false when that cannot be told now.
+    virtual bool fileSize(const char* path, uint64_t& bytes) = 0;
     // A second name for the previous data file's bytes (a link or a copy).
     virtual bool keepCopy(const char* from, const char* to) = 0;
     // Atomic: `to` is the old file or the new one at every instant.

@@ -293,6 +293,28 @@ TEST(SaveProtocol, AProjectOfTheLongestPathSaves) {
     EXPECT_TRUE(fs.files.count(folder + "\\Demo.DAT"));
 }
 
+// An open after a first save was stopped while being undone: the new data is
+// in place, the commit taken back, and an empty previous data file says
+// there was none. When that mark cannot be read, the undo must stop rather
+// than take it for data and put an empty data file in place.
+TEST(SaveProtocol, AnUnreadableMarkOfNoPreviousDataStopsTheUndoInsteadOfGuessing) {
+    SaveNames names;
+    ASSERT_TRUE(saveNames(PROJECT.c_str(), static_cast<uint16_t>(PROJECT.size() - 3), names));
+    MemoryFileSystem fs;
+    fs.files[DATA] = "the new data";
+    fs.files[names.trace(SaveTrace::PreviousData)] = "";
+    fs.files[names.trace(SaveTrace::Undoing)] = "the new project";
+    const MemoryFileSystem before = fs;
+    fs.failAt = 0;  // the first step reads the mark
+    EXPECT_EQ(recoverInterruptedSave(fs, names), Recovery::Failed);
+    EXPECT_EQ(fs.files, before.files);
+
+    fs.restart();
+    EXPECT_EQ(recoverInterruptedSave(fs, names), Recovery::Discarded);
+    EXPECT_EQ(pairOf(fs), (Pair{std::nullopt, std::nullopt}));
+    EXPECT_TRUE(traces(fs).empty());
+}
+
 TEST(SaveProtocol, TracesOfAnotherProjectInTheFolderAreLeftAlone) {
     MemoryFileSystem fs;
     fs.files["C:\\Work\\Other.~PC"] = "another project's commit";

@@ -58,6 +58,14 @@ public:
         return found != files.end() && found->second == projectText(dataName, keys);
     }
 
+    bool fileSize(const char* path, uint64_t& bytes) override {
+        if (!step()) return false;
+        auto found = files.find(path);
+        if (found == files.end()) return false;
+        bytes = found->second.size();
+        return true;
+    }
+
     bool keepCopy(const char* from, const char* to) override {
         auto found = files.find(from);
         if (found == files.end()) {
