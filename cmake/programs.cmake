@@ -11,20 +11,20 @@ if(WIN32)
 else()
   set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${SANITIZERS} -Wall -Wextra)
-  # The fuzz targets are guided by the coverage of the code they reach, which
-  # lives in the libraries: those are built with its counters too.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_compile_options(-fsanitize=fuzzer-no-link)
-  endif()
+
   add_link_options(${SANITIZERS})
 endif()
 
 # Code that goes into the shipped programs: small, no exceptions, no RTTI.
+# Natively it carries coverage counters, which guide the fuzz targets through
+# it (only it: counters in the test libraries would slow every input).
 function(product_code target)
   if(WIN32)
     target_compile_options(${target} PRIVATE -Os -Wall -Wextra -fno-exceptions -fno-rtti
       -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections
       -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-ident)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
