@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input, one target per reader, one target at
 # a time on one core (niced: the machine is shared), and prints a table:
-# inputs run, inputs a second, coverage (libFuzzer's cov and ft at the end),
-# corpus size and findings. Each target keeps its corpus in
+# inputs run, inputs a second (by the clock, and per second of processor time
+# the target had: on a shared machine the two differ), coverage (libFuzzer's
+# cov and ft at the end), corpus size and findings. Each target keeps its corpus in
 # build/native/tests/fuzz/corpus/TARGET and its findings in .../findings/TARGET.
 #   tools/fuzz.sh [--build DIR] [TARGET...] [libFuzzer options]
 #   tools/fuzz.sh -runs=1000000                 every target, a million inputs each
@@ -39,12 +40,18 @@ done
 options=("$@")
 
 cmake --build "$build" -j1 --target make_fuzz_seeds "${targets[@]}" >/dev/null
-rm -rf "$work/seeds"
 "$work/make_fuzz_seeds" "$work/seeds"
+
+# FILE COMMAND...: runs the command, with its processor time into FILE where GNU time is installed.
+timed() {
+  local times=$1
+  shift
+  if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S' -o "$times" "$@"; else "$@"; fi
+}
 
 final_stat() { grep -E "^stat::$1:" "$2" | awk '{print $2}' | tail -n 1; }
 
-printf '%-26s %12s %10s %7s %7s %7s %9s\n' target inputs inputs/s cov ft corpus findings
+printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' target inputs inputs/s per-cpu-s cov ft corpus findings
 total=0
 failed=0
 for target in "${targets[@]}"; do
@@ -54,17 +61,21 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings" "$work/logs"
   before=$(find "$findings" -type f | wc -l)
   status=0
-  nice -n 10 "$work/$target" "${options[@]}" -max_len="${max_len[$target]}" -timeout=10 \
+  rm -f "$work/logs/$target.cpu"
+  timed "$work/logs/$target.cpu" nice -n 10 "$work/$target" "${options[@]}" -max_len="${max_len[$target]}" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$work/seeds/$target" >"$log" 2>&1 || status=$?
   found=$(( $(find "$findings" -type f | wc -l) - before ))
   [ "$status" -eq 0 ] || [ "$found" -gt 0 ] || found=1
   runs=$(final_stat number_of_executed_units "$log")
   rate=$(final_stat average_exec_per_sec "$log")
+  cpu_rate=$(awk -v runs="${runs:-0}" '/^[0-9.]+ [0-9.]+$/ { s = $1 + $2; if (s > 0) printf "%d", runs / s }' \
+    "$work/logs/$target.cpu" 2>/dev/null)
   # The last status line carries the coverage the run reached.
   last=$(grep -E '^#[0-9]+.* cov: ' "$log" | tail -n 1)
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
-  printf '%-26s %12s %10s %7s %7s %7s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" \
+  printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "${cpu_rate:-?}" \
+    "${cov:-?}" "${ft:-?}" \
     "$(find "$corpus" -type f | wc -l)" "$found"
   total=$((total + ${runs:-0}))
   if [ "$found" -gt 0 ]; then
