@@ -12,7 +12,8 @@
 //   k, then k item counts, for groups 0 to k-1 (k taken modulo 100; the
 //   counts modulo 16 unless FULL_COUNTS)
 //   runs to the end: a tag byte, then for an even tag u24 offset, u8 n and
-//   n bytes; for an odd tag u24 offset, u16 n and the byte repeated n times
+//   n bytes; for an odd tag u24 offset, u16 n (modulo MAX_FILL) and the byte
+//   repeated n times
 #pragma once
 
 #include <algorithm>
@@ -49,6 +50,9 @@ public:
         uint8_t fill;
     };
     static constexpr uint32_t MAX_RUNS = 64;
+    // Enough to leave any field of any record without its terminator; longer
+    // runs would only make the readers walk more bytes per input.
+    static constexpr uint32_t MAX_FILL = 1024;
     Run runs[MAX_RUNS];
     uint32_t runCount = 0;
 
@@ -77,7 +81,7 @@ public:
             Run& run = runs[runCount++];
             const bool fill = in.byte() & 1;
             run.offset = in.u24();
-            run.length = fill ? in.u16() : in.byte();
+            run.length = fill ? in.u16() % MAX_FILL : in.byte();
             run.fill = 0;
             run.bytes = nullptr;
             if (fill) {
