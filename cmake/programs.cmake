@@ -11,7 +11,6 @@ if(WIN32)
 else()
   set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${SANITIZERS} -Wall -Wextra)
-
   add_link_options(${SANITIZERS})
 endif()
 

@@ -201,6 +201,7 @@ bool readProjectData(File& file, MenuDocument& doc) {
 //     characters and terminated; gives the characters copied;
 //   uint32_t number(const char* section, const char* key, uint32_t missing)
 //     the value as an integer.
+
 // A file named by the project; false, with the field empty, for a missing
 // key and for a value longer than a path, which would name another file cut.
 template <class Profile>
