@@ -46,7 +46,7 @@ cmake --build "$build" -j1 --target make_fuzz_seeds "${targets[@]}" >/dev/null
 timed() {
   local times=$1
   shift
-  if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S' -o "$times" "$@"; else "$@"; fi
+  if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S %e' -o "$times" "$@"; else "$@"; fi
 }
 
 final_stat() { grep -E "^stat::$1:" "$2" | awk '{print $2}' | tail -n 1; }
@@ -67,9 +67,14 @@ for target in "${targets[@]}"; do
   found=$(( $(find "$findings" -type f | wc -l) - before ))
   [ "$status" -eq 0 ] || [ "$found" -gt 0 ] || found=1
   runs=$(final_stat number_of_executed_units "$log")
+  # libFuzzer's own rate counts whole seconds; the clock's is finer where GNU time ran.
   rate=$(final_stat average_exec_per_sec "$log")
-  cpu_rate=$(awk -v runs="${runs:-0}" '/^[0-9.]+ [0-9.]+$/ { s = $1 + $2; if (s > 0) printf "%d", runs / s }' \
-    "$work/logs/$target.cpu" 2>/dev/null)
+  cpu_rate=""
+  if [ -f "$work/logs/$target.cpu" ]; then
+    read -r cpu_rate clock_rate < <(awk -v runs="${runs:-0}" '/^[0-9.]+ [0-9.]+ [0-9.]+$/ {
+      s = $1 + $2; printf "%d %d\n", (s > 0 ? runs / s : 0), ($3 > 0 ? runs / $3 : 0) }' "$work/logs/$target.cpu")
+    [ "${clock_rate:-0}" -gt 0 ] && rate=$clock_rate
+  fi
   # The last status line carries the coverage the run reached.
   last=$(grep -E '^#[0-9]+.* cov: ' "$log" | tail -n 1)
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
