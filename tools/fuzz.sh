@@ -49,7 +49,7 @@ timed() {
   if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S %e' -o "$times" "$@"; else "$@"; fi
 }
 
-final_stat() { grep -E "^stat::$1:" "$2" | awk '{print $2}' | tail -n 1; }
+final_stat() { grep -a -E "^stat::$1:" "$2" | awk '{print $2}' | tail -n 1; }
 
 printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' target inputs inputs/s per-cpu-s cov ft corpus findings
 total=0
@@ -76,7 +76,7 @@ for target in "${targets[@]}"; do
     [ "${clock_rate:-0}" -gt 0 ] && rate=$clock_rate
   fi
   # The last status line carries the coverage the run reached.
-  last=$(grep -E '^#[0-9]+.* cov: ' "$log" | tail -n 1)
+  last=$(grep -a -E '^#[0-9]+.* cov: ' "$log" | tail -n 1)
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
   printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "${cpu_rate:-?}" \
@@ -85,7 +85,7 @@ for target in "${targets[@]}"; do
   total=$((total + ${runs:-0}))
   if [ "$found" -gt 0 ]; then
     failed=1
-    grep -E 'property broken|ERROR: |SUMMARY|Test unit written' "$log" | sed 's/^/    /' | head -n 6
+    grep -a -E 'property broken|ERROR: |SUMMARY|Test unit written' "$log" | sed 's/^/    /' | head -n 6
     echo "    log: $log"
   fi
 done

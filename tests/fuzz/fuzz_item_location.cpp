@@ -39,8 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(chosenLength < PATH_WIDTH);
-    // A file dialog gives no empty name and no colon past the drive's.
-    const bool asDialogsGive = chosenLength < 2 || (std::strstr(chosen + 1, "\\\\") == nullptr && std::strchr(chosen + 2, ':') == nullptr);
+    // A file dialog gives no empty name, no colon past the drive's, no . or .. names.
+    const bool asDialogsGive = chosenLength < 2 || (std::strstr(chosen + 1, "\\\\") == nullptr &&
+                                                    std::strchr(chosen + 2, ':') == nullptr &&
+                                                    canonical(chosen) == chosen);
     char upper[PATH_WIDTH];
     std::memcpy(upper, chosen, chosenLength + 1);
     upperCaseAscii(upper, chosenLength);
