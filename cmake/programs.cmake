@@ -15,11 +15,15 @@ else()
 endif()
 
 # Code that goes into the shipped programs: small, no exceptions, no RTTI.
+# Natively it carries coverage counters, which guide the fuzz targets through
+# it (only it: counters in the test libraries would slow every input).
 function(product_code target)
   if(WIN32)
     target_compile_options(${target} PRIVATE -Os -Wall -Wextra -fno-exceptions -fno-rtti
       -fno-asynchronous-unwind-tables -fno-stack-protector -ffunction-sections
       -mpreferred-stack-boundary=2 -fomit-frame-pointer -fno-ident)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 

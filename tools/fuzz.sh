@@ -1,36 +1,93 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of outside input and prints how many inputs each ran:
-# the menu data readers (fuzz_menu_reader), and the command line, the files an
-# interrupted save leaves and the locations the disc check follows
-# (fuzz_project_inputs).
-#   tools/fuzz.sh [--build DIR] [libFuzzer options, e.g. -runs=1000000 or -max_total_time=60]
+# Fuzzes the readers of outside input, one target per reader, one target at
+# a time on one core (niced: the machine is shared), and prints a table:
+# inputs run, inputs a second (by the clock, and per second of processor time
+# the target had: on a shared machine the two differ), coverage (libFuzzer's
+# cov and ft at the end), corpus size and findings. Each target keeps its corpus in
+# build/native/tests/fuzz/corpus/TARGET and its findings in .../findings/TARGET.
+#   tools/fuzz.sh [--build DIR] [TARGET...] [libFuzzer options]
+#   tools/fuzz.sh -runs=1000000                 every target, a million inputs each
+#   tools/fuzz.sh fuzz_player_data -max_total_time=600
+# Without options each target runs for 60 s. Ends with 1 when any target
+# found a failure (the input and the log are named), 0 otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/native
 if [ "${1:-}" = "--build" ]; then build=$2; shift 2; fi
-[ $# -gt 0 ] || set -- -max_total_time=60
+case "${1:-}" in -h|--help) sed -n '2,11s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 
 work=$build/tests/fuzz
-if [ ! -x "$work/fuzz_menu_reader" ] || [ ! -x "$work/fuzz_project_inputs" ]; then
-  cmake --preset native >/dev/null
-  cmake --build "$build" --target fuzz_menu_reader fuzz_project_inputs make_fuzz_seeds >/dev/null
+if [ ! -f "$work/targets.txt" ]; then
+  (cd "$root" && cmake --preset native >/dev/null)
 fi
-mkdir -p "$work/seeds" "$work/corpus" "$work/project-corpus"
+# Target names and their longest inputs, as tests/fuzz/CMakeLists.txt lists them.
+declare -A max_len=()
+all=()
+while read -r name len; do
+  [ -n "$name" ] || continue
+  max_len[$name]=$len
+  all+=("$name")
+done <"$work/targets.txt"
+
+targets=()
+while [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; do
+  [ -n "${max_len[$1]:-}" ] || { echo "fuzz.sh: no target $1 (targets: ${all[*]})" >&2; exit 2; }
+  targets+=("$1")
+  shift
+done
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+[ $# -gt 0 ] || set -- -max_total_time=60
+options=("$@")
+
+cmake --build "$build" -j1 --target make_fuzz_seeds "${targets[@]}" >/dev/null
 "$work/make_fuzz_seeds" "$work/seeds"
 
-# target, longest input, corpus folders
-fuzz() {
-  local target=$1 max_len=$2; shift 2
-  local log=$work/$target.log start=$SECONDS
-  "$work/$target" "${options[@]}" -max_len="$max_len" -print_final_stats=1 "$@" >"$log" 2>&1 || {
-    tail -n 40 "$log"
-    echo "fuzzing $target found a failure (log: $log)"
-    exit 1
-  }
-  local runs
-  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
-  echo "$target: ${runs:-?} inputs in $((SECONDS - start)) s, no finding"
+# FILE COMMAND...: runs the command, with its processor time into FILE where GNU time is installed.
+timed() {
+  local times=$1
+  shift
+  if [ -x /usr/bin/time ]; then /usr/bin/time -f '%U %S %e' -o "$times" "$@"; else "$@"; fi
 }
-options=("$@")
-fuzz fuzz_menu_reader 1200000 "$work/corpus" "$work/seeds"
-fuzz fuzz_project_inputs 4096 "$work/project-corpus"
+
+final_stat() { grep -a -E "^stat::$1:" "$2" | awk '{print $2}' | tail -n 1; }
+
+printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' target inputs inputs/s per-cpu-s cov ft corpus findings
+total=0
+failed=0
+for target in "${targets[@]}"; do
+  corpus=$work/corpus/$target
+  findings=$work/findings/$target
+  log=$work/logs/$target.log
+  mkdir -p "$corpus" "$findings" "$work/logs" "$work/seeds/$target"
+  before=$(find "$findings" -type f | wc -l)
+  status=0
+  rm -f "$work/logs/$target.cpu"
+  timed "$work/logs/$target.cpu" nice -n 10 "$work/$target" "${options[@]}" -max_len="${max_len[$target]}" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$work/seeds/$target" >"$log" 2>&1 || status=$?
+  found=$(( $(find "$findings" -type f | wc -l) - before ))
+  [ "$status" -eq 0 ] || [ "$found" -gt 0 ] || found=1
+  runs=$(final_stat number_of_executed_units "$log")
+  # libFuzzer's own rate counts whole seconds; the clock's is finer where GNU time ran.
+  rate=$(final_stat average_exec_per_sec "$log")
+  cpu_rate=""
+  if [ -f "$work/logs/$target.cpu" ]; then
+    read -r cpu_rate clock_rate < <(awk -v runs="${runs:-0}" '/^[0-9.]+ [0-9.]+ [0-9.]+$/ {
+      s = $1 + $2; printf "%d %d\n", (s > 0 ? runs / s : 0), ($3 > 0 ? runs / $3 : 0) }' "$work/logs/$target.cpu")
+    [ "${clock_rate:-0}" -gt 0 ] && rate=$clock_rate
+  fi
+  # The last status line carries the coverage the run reached.
+  last=$(grep -a -E '^#[0-9]+.* cov: ' "$log" | tail -n 1)
+  cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+  ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+  printf '%-26s %12s %10s %10s %7s %7s %7s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "${cpu_rate:-?}" \
+    "${cov:-?}" "${ft:-?}" \
+    "$(find "$corpus" -type f | wc -l)" "$found"
+  total=$((total + ${runs:-0}))
+  if [ "$found" -gt 0 ]; then
+    failed=1
+    grep -a -E 'property broken|ERROR: |SUMMARY|Test unit written' "$log" | sed 's/^/    /' | head -n 6
+    echo "    log: $log"
+  fi
+done
+printf '%-26s %12s\n' total "$total"
+exit "$failed"

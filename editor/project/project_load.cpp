@@ -9,67 +9,36 @@
 
 namespace {
 
-void readKey(const char* key, char (&value)[PATH_WIDTH], const char* project) {
-    GetPrivateProfileStringA(SECTION_MAIN, key, MISSING_VALUE, value, PATH_WIDTH, project);
-}
-
-// A file named by the project; false, with the field empty, for a missing
-// key and for a value longer than a path, which would name another file cut.
-bool readFileKey(const char* section, const char* key, char (&field)[PATH_WIDTH], const char* project) {
-    char value[PROFILE_PATH_WIDTH];
-    const DWORD copied = GetPrivateProfileStringA(section, key, MISSING_VALUE, value, sizeof value, project);
-    if (takeProfilePath(value, copied, field) && !isMissingValue(field)) return true;
-    std::memset(field, 0, PATH_WIDTH);
-    return false;
-}
-
-// Only a file that loads as an icon stays named.
-bool loadsAsIcon(const char* path) {
-    HCURSOR icon = LoadCursorFromFileA(path);
-    if (icon == nullptr) return false;
-    DestroyCursor(icon);
-    return true;
-}
-
-// An icon that does not load is left out of the document; what the project
-// named, and why it went, is kept for the disc check.
-void takeIcon(bool named, char (&slot)[PATH_WIDTH], DroppedIcon* dropped) {
-    if (named && loadsAsIcon(slot)) return;
-    if (named && dropped != nullptr) {
-        const DWORD attributes = GetFileAttributesA(slot);
-        const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-        dropped->why = file ? IconDrop::NotAnIcon : IconDrop::Missing;
-        std::memcpy(dropped->path, slot, PATH_WIDTH);
+// The project file through kernel32's profile reader, which looks for a
+// bare name in the Windows folder: project is a full path.
+struct ProjectProfile {
+    const char* project;
+    uint32_t text(const char* section, const char* key, char* value, uint32_t size) {
+        return GetPrivateProfileStringA(section, key, MISSING_VALUE, value, size, project);
     }
-    std::memset(slot, 0, PATH_WIDTH);
-}
-
-void readGroupIcons(const char* project, MenuDocument& doc, uint32_t groups) {
-    for (uint32_t g = 0; g < groups; ++g) {
-        char key[GROUP_KEY_WIDTH];
-        groupIconKey(g + 1, key);
-        char (&slot)[PATH_WIDTH] = doc.setup->groupIcons[g];
-        DroppedIcon* dropped = doc.dropped ? &doc.dropped->groups[g] : nullptr;
-        takeIcon(readFileKey(SECTION_ICONS, key, slot, project), slot, dropped);
+    uint32_t number(const char* section, const char* key, uint32_t missing) {
+        return GetPrivateProfileIntA(section, key, static_cast<INT>(missing), project);
     }
-}
+};
+
+struct IconLoader {
+    bool loadsAsIcon(const char* path) {
+        HCURSOR icon = LoadCursorFromFileA(path);
+        if (icon == nullptr) return false;
+        DestroyCursor(icon);
+        return true;
+    }
+    bool isFile(const char* path) {
+        const DWORD attributes = GetFileAttributesA(path);
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+};
 
 // The steps between finding the data file and closing it.
-LoadResult readProject(const char* project, WinFiles& data, MenuDocument& doc, PrepareDocument prepare) {
+LoadResult readProject(ProjectProfile& profile, WinFiles& data, MenuDocument& doc, PrepareDocument prepare) {
     if (prepare != nullptr && !prepare()) return LoadResult::NoMemory;
-    SetupRecord& setup = *doc.setup;
-    if (doc.dropped) std::memset(doc.dropped, 0, sizeof *doc.dropped);
-    takeIcon(readFileKey(SECTION_MAIN, KEY_APPICON, doc.mainIconPath, project), doc.mainIconPath,
-             doc.dropped ? &doc.dropped->main : nullptr);
-    readKey(KEY_CDROOT, setup.cdroot, project);
-    if (isMissingValue(setup.cdroot)) return LoadResult::Invalid;
-    readKey(KEY_MENUDIR, setup.menudir, project);
-    setup.options = optionsFromProfile(static_cast<uint32_t>(GetPrivateProfileIntA(SECTION_MAIN, KEY_OPTIONS, 1, project)));
-
-    uint32_t groups = 0;
-    if (!readDataGroupCount(data, groups)) return LoadResult::Invalid;
-    readGroupIcons(project, doc, groups);
-    return readProjectData(data, doc) ? LoadResult::Loaded : LoadResult::Invalid;
+    IconLoader icons;
+    return readProjectValues(profile, data, doc, icons) ? LoadResult::Loaded : LoadResult::Invalid;
 }
 
 }  // namespace
@@ -99,12 +68,13 @@ ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckRe
         load.result = LoadResult::Unsettled;
         return load;
     }
+    ProjectProfile profile{project};
     WinFiles data;
-    if (!readFileKey(SECTION_MAIN, KEY_DATFILE, load.dataName, project) || !data.open(load.dataName)) {
+    if (!readFileKey(profile, SECTION_MAIN, KEY_DATFILE, load.dataName) || !data.open(load.dataName)) {
         load.result = LoadResult::Unreadable;
         return load;
     }
-    load.result = readProject(project, data, doc, prepare);
+    load.result = readProject(profile, data, doc, prepare);
     data.close();
     if (load.result != LoadResult::Loaded) return load;
 

@@ -195,6 +195,65 @@ bool readProjectData(File& file, MenuDocument& doc) {
     return true;
 }
 
+// Profile: the profile reader's two calls on the project file,
+//   uint32_t text(const char* section, const char* key, char* value, uint32_t size)
+//     the value, or MISSING_VALUE for a missing key, cut to size - 1
+//     characters and terminated; gives the characters copied;
+//   uint32_t number(const char* section, const char* key, uint32_t missing)
+//     the value as an integer.
+
+// A file named by the project; false, with the field empty, for a missing
+// key and for a value longer than a path, which would name another file cut.
+template <class Profile>
+bool readFileKey(Profile& profile, const char* section, const char* key, char (&field)[PATH_WIDTH]) {
+    char value[PROFILE_PATH_WIDTH];
+    const uint32_t copied = profile.text(section, key, value, sizeof value);
+    if (takeProfilePath(value, copied, field) && !isMissingValue(field)) return true;
+    std::memset(field, 0, PATH_WIDTH);
+    return false;
+}
+
+// An icon that does not load is left out of the document; what the project
+// named, and why it went, is kept for the disc check (dropped may be null).
+template <class Icons>
+void takeIcon(bool named, char (&slot)[PATH_WIDTH], DroppedIcon* dropped, Icons& icons) {
+    if (named && icons.loadsAsIcon(slot)) return;
+    if (named && dropped != nullptr) {
+        dropped->why = icons.isFile(slot) ? IconDrop::NotAnIcon : IconDrop::Missing;
+        std::memcpy(dropped->path, slot, PATH_WIDTH);
+    }
+    std::memset(slot, 0, PATH_WIDTH);
+}
+
+// The project's values and its data file into the document, once the data
+// file is open. Icons: bool loadsAsIcon(const char* path) and bool
+// isFile(const char* path); only a file that loads as an icon stays named.
+// False: the project names no CD root or the data file is not one the editor
+// takes; the document may then be partly overwritten. The Setup paths are
+// taken as read (cut to their fields) and checked by the caller.
+template <class Profile, class File, class Icons>
+bool readProjectValues(Profile& profile, File& data, MenuDocument& doc, Icons& icons) {
+    SetupRecord& setup = *doc.setup;
+    if (doc.dropped) std::memset(doc.dropped, 0, sizeof *doc.dropped);
+    takeIcon(readFileKey(profile, SECTION_MAIN, KEY_APPICON, doc.mainIconPath), doc.mainIconPath,
+             doc.dropped ? &doc.dropped->main : nullptr, icons);
+    profile.text(SECTION_MAIN, KEY_CDROOT, setup.cdroot, PATH_WIDTH);
+    if (isMissingValue(setup.cdroot)) return false;
+    profile.text(SECTION_MAIN, KEY_MENUDIR, setup.menudir, PATH_WIDTH);
+    setup.options = optionsFromProfile(profile.number(SECTION_MAIN, KEY_OPTIONS, 1));
+
+    uint32_t groups = 0;
+    if (!readDataGroupCount(data, groups)) return false;
+    for (uint32_t g = 0; g < groups; ++g) {
+        char key[GROUP_KEY_WIDTH];
+        groupIconKey(g + 1, key);
+        char (&slot)[PATH_WIDTH] = setup.groupIcons[g];
+        takeIcon(readFileKey(profile, SECTION_ICONS, key, slot), slot, doc.dropped ? &doc.dropped->groups[g] : nullptr,
+                 icons);
+    }
+    return readProjectData(data, doc);
+}
+
 // ---------------------------------------------------------------------------
 // Texts of the file dialogs and messages
 
