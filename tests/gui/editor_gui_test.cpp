@@ -387,6 +387,14 @@ TEST(EditorWindow, ReturnInAListOpensItsEditDialog) {
     }
     EXPECT_EQ(e.groups().size(), 1u);
     EXPECT_EQ(e.items().size(), 1u);
+
+    // Escape in the multi-line info box closes nothing (the box would take it for a close).
+    HWND info = GetDlgItem(e.window, IDC_INFO);
+    gui::clickControl(info);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::focusOf(e.window) == info; }, 3000));
+    press({VK_ESCAPE});
+    EXPECT_EQ(e.program.waitForDialog(e.window, 1500), nullptr) << "no question about unsaved changes";
+    EXPECT_TRUE(e.program.running());
 }
 
 TEST(EditorWindow, SetMainIconShowsTheChosenIconInTheStartupView) {
