@@ -12,6 +12,9 @@ extern "C" void WINAPI playerStart() {
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Escape closes nothing: the multi-line info box would take it for
+        // a close of the whole window.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) continue;
         if (IsDialogMessageA(window, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);

@@ -20,6 +20,7 @@ struct PlayerState {
     HICON currentIcon;
     LoadedMenu menu;
     uint32_t selectedGroupItems;  // first record of the selected group; NO_GROUP while none is
+    int focusedList;              // the list with the keyboard focus, 0 while neither has it
 };
 // All zero, so it lies in .bss: nothing runs static initialisers without the
 // C runtime, and constinit makes the compiler refuse one.
@@ -110,8 +111,18 @@ void showStartupState() {
 }
 
 void onCommand(WPARAM wParam) {
-    const int control = LOWORD(wParam);
-    const int notification = HIWORD(wParam);
+    int control = LOWORD(wParam);
+    int notification = HIWORD(wParam);
+    // The lists say when they gain and lose the focus; asking for it would
+    // cost the player two imports.
+    if (notification == LBN_SETFOCUS || notification == LBN_KILLFOCUS)
+        player.focusedList = notification == LBN_SETFOCUS ? control : 0;
+    // Return reaches the dialog as IDOK: it opens the item in focus as a
+    // double click does and shows the group in focus as a click does.
+    if (control == IDOK) {
+        control = player.focusedList;
+        notification = control == IDC_ITEMS ? LBN_DBLCLK : LBN_SELCHANGE;
+    }
     if (control == IDC_GROUPS && notification == LBN_SELCHANGE) showSelectedGroup();
     else if (control == IDC_ITEMS && notification == LBN_SELCHANGE) showSelectedItem();
     else if (control == IDC_ITEMS && notification == LBN_DBLCLK) launchItem();

@@ -41,6 +41,9 @@ int windowMain(HINSTANCE instance, const char* line) {
 
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        // Escape closes nothing in the window: the multi-line info box would
+        // take it for a close of the whole editor.
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && IsChild(window, message.hwnd)) continue;
         if (TranslateAcceleratorA(window, editor.accelerators, &message)) continue;
         if (IsDialogMessageA(window, &message)) continue;
         TranslateMessage(&message);

@@ -129,8 +129,13 @@ void runCommand(int command) {
 }
 
 void onCommand(WPARAM wParam) {
-    const int id = LOWORD(wParam);
-    const int notification = HIWORD(wParam);
+    int id = LOWORD(wParam);
+    int notification = HIWORD(wParam);
+    // Return reaches the window as IDOK: in a list it does what a double click does.
+    if (id == IDOK) {
+        id = GetDlgCtrlID(GetFocus());
+        notification = LBN_DBLCLK;
+    }
     if (notification == LBN_DBLCLK) {
         if (id == IDC_ITEMS && selectedItem() >= 0) PostMessageA(editor.window, WM_COMMAND, CMD_EDIT_ITEM, 0);
         if (id == IDC_GROUPS && selectedGroup() >= 0) PostMessageA(editor.window, WM_COMMAND, CMD_EDIT_GROUP, 0);

@@ -342,6 +342,61 @@ TEST(EditorWindow, AcceleratorsAndListKeys) {
     EXPECT_EQ(e.groups().size(), 2u);
 }
 
+// By the keyboard alone, through the real input queue: Tab reaches the lists,
+// Return in a list opens its edit dialog as a double click does, and Return in
+// the dialog's name box is Done. Each box of a dialog is named by the label before it.
+TEST(EditorWindow, ReturnInAListOpensItsEditDialog) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    e.command(ADD_GROUP);
+    e.command(ADD_ITEM);
+    HWND title = GetDlgItem(e.window, IDC_TITLE);
+    auto press = [&](std::initializer_list<WORD> keys) {
+        gui::pressChord(keys);
+        SendMessageA(e.window, WM_NULL, 0, 0);
+        Sleep(200);
+    };
+    gui::clickControl(title);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::focusOf(e.window) == title; }, 5000));
+
+    struct Case {
+        int list;
+        const char* dialog;
+        std::vector<std::pair<int, const char*>> labels;
+    } cases[] = {
+        {IDC_GROUPS, "Edit Group", {{101, "Group Name:"}, {102, "Group Info Text:"}}},
+        {IDC_ITEMS, "Edit Item", {{101, "Item Name:"}, {102, "Item Info Text:"}, {103, "Item Location:"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        gui::selectListEntry(e.window, c.list, 0);  // Done refills the lists
+        press({VK_TAB});
+        ASSERT_TRUE(gui::waitUntil([&] { return gui::focusOf(e.window) == GetDlgItem(e.window, c.list); }, 3000));
+        press({VK_RETURN});
+        HWND dialog = e.program.waitForWindow(c.dialog, 10000);
+        ASSERT_NE(dialog, nullptr) << "Return opened no dialog";
+        for (auto [box, label] : c.labels) {
+            HWND before = GetWindow(GetDlgItem(dialog, box), GW_HWNDPREV);
+            EXPECT_EQ(gui::className(before), "Static") << label;
+            EXPECT_EQ(gui::windowText(before), label);
+        }
+        ASSERT_TRUE(gui::waitUntil([&] { return gui::focusOf(dialog) == GetDlgItem(dialog, 101); }, 3000));
+        press({VK_RETURN});
+        EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(dialog); }, 5000)) << "Return in the name box is Done";
+        SendMessageA(e.window, WM_NULL, 0, 0);
+    }
+    EXPECT_EQ(e.groups().size(), 1u);
+    EXPECT_EQ(e.items().size(), 1u);
+
+    // Escape in the multi-line info box closes nothing (the box would take it for a close).
+    HWND info = GetDlgItem(e.window, IDC_INFO);
+    gui::clickControl(info);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::focusOf(e.window) == info; }, 3000));
+    press({VK_ESCAPE});
+    EXPECT_EQ(e.program.waitForDialog(e.window, 1500), nullptr) << "no question about unsaved changes";
+    EXPECT_TRUE(e.program.running());
+}
+
 TEST(EditorWindow, SetMainIconShowsTheChosenIconInTheStartupView) {
     Editor e;
     ASSERT_NE(e.window, nullptr);

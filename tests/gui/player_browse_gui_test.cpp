@@ -195,27 +195,81 @@ TEST(PlayerLaunch, AnEmptyLocationOpensNoWindowAFolderLocationItsFolder) {
     }
 }
 
-TEST(PlayerLaunch, ReturnOpensNothingOnlyADoubleClickDoes) {
-    const std::string folder = gui::tempFolder("return");
+// The keyboard alone, through the real input queue: Tab and Shift+Tab go
+// round the group list, the item list and the info box; the arrows choose;
+// Return opens the item in focus as a double click does and shows the group
+// in focus as a click does; Escape closes nothing.
+TEST(PlayerKeyboard, TabArrowsAndReturnBrowseAndOpenAnItem) {
+    const std::string folder = gui::tempFolder("keyboard");
     const std::string out = folder + "\\whereami.txt";
     SetEnvironmentVariableA("WHEREAMI_OUT", out.c_str());
     ASSERT_TRUE(gui::copyFile(whereamiExe(), folder + "\\APP.EXE"));
-    TestMenu menu = menuWithGroups(1, 0);
-    menu.groups[0].items = {{"App", "Starts the app", "APP.EXE"}};
+    TestMenu menu = menuWithGroups(2, 1);
+    menu.groups[1].items = {{"Other", "Not there", "MISSING\\OTHER.EXE"}, {"App", "Starts the app", "APP.EXE"}};
     RunningPlayer player(folder, menu);
     ASSERT_NE(player.window, nullptr);
+    HWND w = player.window;
+    HWND groups = GetDlgItem(w, IDC_GROUPS), items = GetDlgItem(w, IDC_ITEMS), info = GetDlgItem(w, IDC_INFO);
+    ASSERT_TRUE(gui::waitUntil([&] { return GetForegroundWindow() == w; }, 5000));
+    auto press = [&](std::initializer_list<WORD> keys) {
+        gui::pressChord(keys);
+        SendMessageA(w, WM_NULL, 0, 0);  // the keys have been handled
+        Sleep(200);
+    };
+    auto focusIs = [&](HWND control) { return gui::waitUntil([&] { return gui::focusOf(w) == control; }, 3000); };
 
-    gui::selectListEntry(player.window, IDC_GROUPS, 0);
-    gui::selectListEntry(player.window, IDC_ITEMS, 0);
-    HWND items = GetDlgItem(player.window, IDC_ITEMS);
-    gui::pressKey(items, VK_RETURN);
-    gui::pressKey(GetDlgItem(player.window, IDC_GROUPS), VK_RETURN);
-    Sleep(3000);
-    EXPECT_EQ(gui::readFile(out), "") << "Return must not launch";
-    EXPECT_EQ(gui::controlText(player.window, IDC_INFO), "Starts the app");
+    // Each control that takes the focus is named by the label before it.
+    for (auto [control, label] : {std::pair{groups, "Groups:"}, {items, "Items:"}, {info, "Info:"}}) {
+        EXPECT_TRUE(GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) << label;
+        HWND before = GetWindow(control, GW_HWNDPREV);
+        EXPECT_EQ(gui::className(before), "Static") << label;
+        EXPECT_EQ(gui::windowText(before), label);
+        EXPECT_FALSE(IsWindowVisible(before)) << label << " draws nothing: the window keeps its look";
+    }
 
-    gui::doubleClickListEntry(player.window, IDC_ITEMS, 0);
-    EXPECT_TRUE(gui::waitUntil([&] { return !gui::readFile(out).empty(); }, 15000));
+    ASSERT_TRUE(focusIs(groups)) << "the keyboard starts in the group list";
+    press({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(focusIs(info)) << "Shift+Tab goes round";
+    press({VK_TAB});
+    ASSERT_TRUE(focusIs(groups));
+    press({VK_DOWN});
+    press({VK_DOWN});
+    EXPECT_EQ(gui::listSelection(w, IDC_GROUPS), 1);
+    EXPECT_EQ(gui::listEntries(w, IDC_ITEMS), (std::vector<std::string>{"Other", "App"}));
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of group 2");
+
+    press({VK_TAB});
+    ASSERT_TRUE(focusIs(items));
+    press({VK_DOWN});
+    press({VK_DOWN});
+    EXPECT_EQ(gui::listSelection(w, IDC_ITEMS), 1);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Starts the app");
+    press({VK_ESCAPE});
+    press({VK_RETURN});
+    ASSERT_TRUE(gui::waitUntil([&] { return !gui::readFile(out).empty(); }, 15000)) << "Return opened nothing";
+    std::string started = gui::readFile(out), expected = folder + "\\APP.EXE\n" + folder;
+    EXPECT_EQ(std::string(CharUpperA(started.data())), std::string(CharUpperA(expected.data())));
+
+    // Back in the group list, Return shows the group afresh, as a click on it does.
+    press({VK_SHIFT, VK_TAB});
+    ASSERT_TRUE(focusIs(groups));
+    press({VK_RETURN});
+    EXPECT_EQ(gui::listSelection(w, IDC_ITEMS), LB_ERR);
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of group 2");
+    press({VK_ESCAPE});
+
+    // The read-only info box takes the focus too; neither key does anything there.
+    DeleteFileA(out.c_str());
+    press({VK_SHIFT, VK_TAB});
+    ASSERT_TRUE(focusIs(info));
+    press({VK_RETURN});
+    press({VK_ESCAPE});
+    EXPECT_EQ(gui::controlText(w, IDC_INFO), "Info of group 2");
+    press({VK_TAB});
+    EXPECT_TRUE(focusIs(groups)) << "Tab goes round";
+    Sleep(2000);
+    EXPECT_EQ(gui::readFile(out), "");
+    EXPECT_TRUE(IsWindow(w) && IsWindowVisible(w)) << "Escape leaves the player open";
 }
 
 TEST(PlayerAbout, ReturnsToTheStartupViewAndOpensTheAnimatedAboutBox) {

@@ -308,4 +308,11 @@ void clickControl(HWND control, int x, int y) {
     PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+HWND focusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
 }  // namespace gui

@@ -102,5 +102,7 @@ namespace gui {
 void pressChord(std::initializer_list<WORD> keys);
 // Gives a control the keyboard focus the way a click does.
 void clickControl(HWND control, int x = 4, int y = 4);
+// The window that has the keyboard focus in the thread of `window`, or null.
+HWND focusOf(HWND window);
 
 }  // namespace gui
