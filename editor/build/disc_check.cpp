@@ -84,6 +84,15 @@ bool findDeviceName(const char* path, size_t length, size_t& start, size_t& name
     return false;
 }
 
+// Bytes the code pages agree on. Any other is read as another character, or
+// as the first of two (taking the backslash after it), where Windows uses
+// another ANSI code page than the author's.
+bool beyondPrintableAscii(const char* text, size_t length) {
+    for (size_t at = 0; at < length; ++at)
+        if (static_cast<unsigned char>(text[at]) < 0x20 || static_cast<unsigned char>(text[at]) > 0x7E) return true;
+    return false;
+}
+
 class Checker {
 public:
     Checker(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check)
@@ -103,7 +112,16 @@ public:
         path[menuLength] = '\\';
         std::memcpy(path + menuLength + 1, LONGEST_MENU_FILE, sizeof LONGEST_MENU_FILE);
         DiscNameCheck names = checkDiscPath(path, menuLength + sizeof LONGEST_MENU_FILE);
-        if (names.problem == DiscNameProblem::None) return;
+        if (names.problem == DiscNameProblem::None) {
+            // The player's own folder and AUTORUN.INF's lines: every item beside it is named here once.
+            if (!beyondPrintableAscii(menu, menuLength)) return;
+            if (DiscFinding* finding = add(DiscSubject::MenuDirectory)) {
+                copyField(finding->location, doc.setup->menudir, PATH_WIDTH);
+                onAuthorDisk(menu, menuLength, finding->resolvedPath);
+                codePageFinding(*finding);
+            }
+            return;
+        }
         if (names.nameStart > menuLength) {  // the player's files lie too deep: blame the folder
             names.nameStart = menuLength;
             while (names.nameStart > 0 && menu[names.nameStart - 1] != '\\') --names.nameStart;
@@ -187,6 +205,11 @@ private:
         return at;
     }
 
+    void codePageFinding(DiscFinding& finding) const {
+        finding.problem = DiscProblem::CodePage;
+        finding.figure = probe.codePage();
+    }
+
     static void nameFinding(DiscFinding& finding, const DiscNameCheck& names, size_t at) {
         finding.nameStart = static_cast<uint32_t>(at + names.nameStart);
         finding.nameLength = static_cast<uint32_t>(names.nameLength);
@@ -210,8 +233,13 @@ private:
         if (path[0] != '\0') {
             copyField(stored, path, PATH_WIDTH);
             const PathKind kind = probe.kind(stored);
-            if (kind == PathKind::File && probe.loadsAsIcon(stored)) return;
-            problem = kind == PathKind::File ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+            if (kind == PathKind::File && probe.loadsAsIcon(stored)) {
+                // Found here; the project opened where another code page reads its path is not.
+                if (!beyondPrintableAscii(stored, std::strlen(stored))) return;
+                problem = DiscProblem::CodePage;
+            } else {
+                problem = kind == PathKind::File ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
+            }
         } else if (dropped != nullptr && dropped->why != IconDrop::None) {
             copyField(stored, dropped->path, PATH_WIDTH);
             problem = dropped->why == IconDrop::NotAnIcon ? DiscProblem::IconNotAnIcon : DiscProblem::IconMissing;
@@ -221,6 +249,7 @@ private:
         DiscFinding* finding = add(subject, g);
         if (finding == nullptr) return;
         finding->problem = problem;
+        if (problem == DiscProblem::CodePage) codePageFinding(*finding);
         copyField(finding->location, stored, PATH_WIDTH);
         copyField(finding->resolvedPath, stored, PATH_WIDTH);
     }
@@ -260,9 +289,17 @@ private:
         }
 
         DiscNameCheck names{DiscNameProblem::None, 0, 0, '\0'};
+        bool otherCodePage = false;  // found, its names kept, but only under this code page
         if (found) {
-            names = checkDiscPath(belowRoot, belowLength, sharedMenuNames(belowRoot, belowLength));
-            if (names.problem == DiscNameProblem::None) return;
+            const size_t shared = sharedMenuNames(belowRoot, belowLength);
+            names = checkDiscPath(belowRoot, belowLength, shared);
+            if (names.problem == DiscNameProblem::None) {
+                // The stored bytes, ..\ steps and all, then the names the menu directory's finding leaves.
+                const size_t rest = afterNames(belowRoot, belowLength, shared);
+                otherCodePage = beyondPrintableAscii(location, length) ||
+                                beyondPrintableAscii(belowRoot + rest, belowLength - rest);
+                if (!otherCodePage) return;
+            }
         }
         DiscFinding* finding = add(DiscSubject::Item, g, i);
         if (finding == nullptr) return;
@@ -272,7 +309,8 @@ private:
             onAuthorDisk(menu, menuLength, finding->resolvedPath);
         } else if (problem == DiscProblem::TargetMissing || problem == DiscProblem::DeviceName || found) {
             const size_t at = onAuthorDisk(belowRoot, belowLength, finding->resolvedPath);
-            if (found) nameFinding(*finding, names, at);
+            if (otherCodePage) codePageFinding(*finding);
+            else if (found) nameFinding(*finding, names, at);
             if (problem == DiscProblem::DeviceName) {
                 finding->nameStart = static_cast<uint32_t>(at + deviceStart);
                 finding->nameLength = static_cast<uint32_t>(deviceLength);
@@ -283,6 +321,16 @@ private:
             const char* rest = full + DRIVE_ROOT_LENGTH;
             onAuthorDisk(rest, std::strlen(rest), finding->resolvedPath);
         }
+    }
+
+    // Where the path goes on after its first `names` names.
+    static size_t afterNames(const char* path, size_t length, size_t names) {
+        size_t at = 0;
+        for (size_t n = 0; n < names && at < length; ++n) {
+            while (at < length && path[at] != '\\') ++at;
+            if (at < length) ++at;
+        }
+        return at;
     }
 
     // The leading names a path has in common with the menu directory, whose
@@ -471,6 +519,15 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
         text.number(finding.figure, true);
         text.put(finding.figure == 1 ? " file" : " files");
         text.put("; build again, which finishes or undoes it (remove any that are not the build's): ");
+        break;
+    case DiscProblem::CodePage:
+        if (finding.figure == 0) {
+            text.put("opens only where Windows uses the code page of this computer: ");
+        } else {
+            text.put("opens only where Windows uses code page ");
+            text.number(finding.figure);
+            text.put(", as this computer does: ");
+        }
         break;
     case DiscProblem::DiscTooLarge:
         putMegabytes(text, finding.figure);

@@ -37,6 +37,9 @@ public:
         first[0] = '\0';
         return 0;
     }
+    // The ANSI code page the project's names are stored in (GetACP); 0 for
+    // a probe of no computer.
+    virtual uint32_t codePage() const { return 0; }
 
 protected:
     ~DiscProbe() = default;
@@ -70,6 +73,7 @@ enum class DiscProblem : uint8_t {
     LinkNotFollowed,       // a folder link in the CD root: not weighed, nor put on the disc as a folder
     DiscTooLarge,
     UnfinishedBuild,       // files of a build that did not finish, or named like them
+    CodePage,              // bytes outside printable ASCII: another code page reads another name
 };
 
 enum class DiscSubject : uint8_t { Item, GroupIcon, MainIcon, MenuDirectory, CdRoot };
@@ -93,12 +97,12 @@ struct DiscFinding {
     // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
     // NameTooLong: characters of the name; NameCharacter: the character;
     // LinkNotFollowed: the links found (resolvedPath names the first);
-    // UnfinishedBuild: files.
+    // UnfinishedBuild: files; CodePage: the code page of the author's computer.
     uint64_t figure;
 };
 
 // Each item, group icon, the main icon and the menu directory give at most
-// one finding each, the CD root two (its links, its size); the menu directory
+// one finding each (CodePage only when they have no other), the CD root two (its links, its size); the menu directory
 // and the CD root one more each for the files of an unfinished build.
 constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 4 + 2;
 

@@ -188,3 +188,5 @@ uint32_t WinDiscProbe::buildFiles(const char* folder, char (&first)[PATH_WIDTH])
     FindClose(search);
     return count;
 }
+
+uint32_t WinDiscProbe::codePage() const { return GetACP(); }

@@ -10,4 +10,5 @@ public:
     void weighTree(const char* folder, TreeWeight& weight) const override;
     bool loadsAsIcon(const char* path) const override;
     uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const override;
+    uint32_t codePage() const override;
 };

@@ -53,7 +53,10 @@ public:
         return found != entries.end() && found->second.icon;
     }
 
+    uint32_t codePage() const override { return ansiCodePage; }
+
     std::string expectedRoot;
+    uint32_t ansiCodePage = 1252;
     uint64_t rootBytes = 0;
     uint32_t links = 0;
     std::string firstLink;
@@ -174,6 +177,21 @@ TEST(DiscCheck, EachItemLocationAsThePlayerOnTheDiscResolvesIt) {
         {"a device as a folder on the way", "..\\PRN\\F.EXE", true, DiscProblem::DeviceName,
          "C:\\CD\\PRN\\F.EXE"},
         {"names that only start like a device", "..\\CONSOLE\\COM10.TXT", false, {}, ""},
+        {"a name beyond ASCII", "SUB\\STRA\xDF" "E.TXT", true, DiscProblem::CodePage,
+         "C:\\CD\\MENU\\SUB\\STRA\xDF" "E.TXT"},
+        {"a folder beyond ASCII", "..\\\xC4PFEL\\F.EXE", true, DiscProblem::CodePage, "C:\\CD\\\xC4PFEL\\F.EXE"},
+        {"DEL, which the disc keeps", "SUB\\A\x7F" "B.TXT", true, DiscProblem::CodePage,
+         "C:\\CD\\MENU\\SUB\\A\x7F" "B.TXT"},
+        {"beyond ASCII in a folder the location steps out of: a double-byte code page takes the backslash",
+         "X\xDF\\..\\README.TXT", true, DiscProblem::CodePage, "C:\\CD\\MENU\\README.TXT"},
+        {"beyond ASCII and not there: missing comes first", "SUB\\GR\xDC" "N.EXE", true, DiscProblem::TargetMissing,
+         "C:\\CD\\MENU\\SUB\\GR\xDC" "N.EXE"},
+        {"beyond ASCII with a character the disc replaces: the disc's change comes first",
+         "SUB\\A;\xDF.TXT", true, DiscProblem::NameCharacter, "C:\\CD\\MENU\\SUB\\A;\xDF.TXT"},
+        {"a control character: the disc replaces it first", "SUB\\A\tB.TXT", true, DiscProblem::NameCharacter,
+         "C:\\CD\\MENU\\SUB\\A\tB.TXT"},
+        {"beyond ASCII behind a drive letter", "C:\\CD\\STRA\xDF" "E.TXT", true, DiscProblem::LocationDrive,
+         "C:\\CD\\MENU\\C:\\CD\\STRA\xDF" "E.TXT"},
         {"a path the disc leaves out", "\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F'), true,
          DiscProblem::PathTooLong, "C:\\CD\\" + a30 + "\\" + b30 + "\\" + std::string(59, 'F')},
     };
@@ -181,7 +199,9 @@ TEST(DiscCheck, EachItemLocationAsThePlayerOnTheDiscResolvesIt) {
         SCOPED_TRACE(c.what);
         Disc disc("C:\\CD", "C:\\CD\\MENU");
         for (const char* file : {"MENU\\README.TXT", "MENU\\SUB\\APP.EXE", "DOCS\\GUIDE.PDF", "SETUP.EXE",
-                                 "APPS\\F.EXE", "MENU\\F.EXE", "MENU\\SUB\\A;B\\APP.EXE", "CONSOLE\\COM10.TXT"})
+                                 "APPS\\F.EXE", "MENU\\F.EXE", "MENU\\SUB\\A;B\\APP.EXE", "CONSOLE\\COM10.TXT",
+                                 "MENU\\SUB\\STRA\xDF" "E.TXT", "\xC4PFEL\\F.EXE", "MENU\\SUB\\A\x7F" "B.TXT",
+                                 "MENU\\SUB\\A;\xDF.TXT", "MENU\\SUB\\A\tB.TXT", "STRA\xDF" "E.TXT"})
             disc.disk.file(std::string("C:\\CD\\") + file);
         disc.disk.folder("C:\\CD\\TOOLS");
         disc.disk.folder("C:\\CD");
@@ -385,6 +405,47 @@ TEST(DiscCheck, ADeviceNameIsNamedInItsLine) {
     ASSERT_EQ(disc.check->count, 1u);
     EXPECT_EQ(disc.lines()[0], "Group 1 \"Tools\", item 1 \"Aux\": the name \"aux.dat\" is a device, never a file on a "
                                "disc: C:\\CD\\DIR\\aux.dat (location \"..\\DIR\\aux.dat\")");
+}
+
+// The menu stores its names in the author's ANSI code page: a name beyond
+// printable ASCII opens only where Windows reads those bytes the same way.
+// Icons are found first, then named; a menu directory beyond ASCII is named
+// once, not in every item beside the player.
+TEST(DiscCheck, NamesBeyondPrintableAsciiOpenOnlyUnderTheAuthorsCodePage) {
+    Disc disc("C:\\CD", "C:\\CD\\M\xDC" "SIK");
+    disc.disk.file("C:\\ART\\BLAU\xDF.ICO", true);
+    disc.disk.file("C:\\ART\\MAIN\x01.ICO", true);
+    disc.disk.file("C:\\ART\\TEXT\xDF.ICO");
+    disc.disk.file("C:\\CD\\M\xDC" "SIK\\README.TXT");
+    disc.disk.file("C:\\CD\\M\xDC" "SIK\\STRA\xDF" "E.TXT");
+    const uint32_t g = disc.addGroup("Lieder", "C:\\ART\\BLAU\xDF.ICO");
+    disc.addItem(g, "Readme", "README.TXT");
+    disc.addItem(g, "Strasse", "STRA\xDF" "E.TXT");
+    disc.addGroup("Text", "C:\\ART\\TEXT\xDF.ICO");
+    disc.addGroup("Gone", "C:\\ART\\GONE\xDF.ICO");
+    putText(disc.test.doc.mainIconPath, "C:\\ART\\MAIN\x01.ICO");
+
+    ASSERT_TRUE(disc.run());
+    const std::string tail = ", as this computer does: ";
+    const std::vector<std::string> expected = {
+        "Menu directory: opens only where Windows uses code page 1252" + tail + "C:\\CD\\M\xDC" "SIK",
+        "Group 1 \"Lieder\", its icon: opens only where Windows uses code page 1252" + tail +
+            "C:\\ART\\BLAU\xDF.ICO",
+        "Group 1 \"Lieder\", item 2 \"Strasse\": opens only where Windows uses code page 1252" + tail +
+            "C:\\CD\\M\xDC" "SIK\\STRA\xDF" "E.TXT (location \"STRA\xDF" "E.TXT\")",
+        "Group 2 \"Text\", its icon: not an icon file: C:\\ART\\TEXT\xDF.ICO",
+        "Group 3 \"Gone\", its icon: icon file not found: C:\\ART\\GONE\xDF.ICO",
+        "Main icon: opens only where Windows uses code page 1252" + tail + "C:\\ART\\MAIN\x01.ICO",
+    };
+    EXPECT_EQ(disc.lines(), expected);
+    EXPECT_EQ(disc.check->findings[0].figure, 1252u);
+    EXPECT_EQ(disc.check->findings[2].problem, DiscProblem::CodePage);
+
+    // A probe that knows no code page still names the fault.
+    disc.disk.ansiCodePage = 0;
+    ASSERT_TRUE(disc.run());
+    EXPECT_EQ(disc.lines()[5], "Main icon: opens only where Windows uses the code page of this computer: "
+                               "C:\\ART\\MAIN\x01.ICO");
 }
 
 // Icons that opening left out of the document (their file missing or no

@@ -220,6 +220,31 @@ TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
 }
 
+// Names are stored in the ANSI code page, 1252 under Wine: a real file and
+// icon whose names hold "\xDF" are found, and named as opening only there.
+TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {
+    CliTree tree;
+    const std::string target = tree.root + "\\STRA\xDF" "E.TXT", icon = tree.top + "\\BLAU\xDF.ICO";
+    ASSERT_TRUE(write(target, "target"));
+    const auto blue = gui::solidIcon(9);
+    ASSERT_TRUE(gui::writeFile(icon, blue.data(), blue.size()));
+    TestMenu testMenu;
+    testMenu.groups = {{"Games", "", {{"Chess", "", "GAMES\\CHESS.EXE"}}},
+                       {"Texts", "", {{"Strasse", "", "..\\..\\STRA\xDF" "E.TXT"}}}};
+    write(tree.data, buildMenuFile(testMenu));
+    write(tree.project, "[MAIN]\r\ndatfile=" + tree.data + "\r\ncdroot=" + tree.root + "\r\nappicon=" + icon +
+                            "\r\nmenudir=" + tree.menu + "\r\n");
+
+    const Outcome run = cdmenu("check \"" + tree.project + "\"");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(run.output, "Group 2 \"Texts\", item 1 \"Strasse\": opens only where Windows uses code page 1252, as "
+                          "this computer does: " + target + " (location \"..\\..\\STRA\xDF" "E.TXT\")\n"
+                          "Main icon: opens only where Windows uses code page 1252, as this computer does: " + icon +
+                          "\n2 problems found. The CD root holds 0.0 MB (18 bytes).\n");
+    const auto files = tree.outputs();
+    EXPECT_TRUE(files.size() == 1 && files.count(target) == 1) << "check writes nothing";
+}
+
 // Asked for, help and the version succeed on standard output, as console
 // programs do; the version is its one line.
 TEST(Cdmenu, HelpAndVersionSucceedOnStandardOutput) {
