@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshot_steps group N | item N | about | close\n");
+        std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | close\n");
         return 2;
     }
     const bool editor = std::string(argv[1]) == "editor";
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     if (step == "group") gui::selectListEntry(window, 1003, index);
     else if (step == "item") gui::selectListEntry(window, 1002, index);
     else if (step == "about") gui::sendSysCommand(window, 2989);
+    else if (step == "command") PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(index), 0);
     else if (step == "close") PostMessageA(window, WM_CLOSE, 0, 0);
     else return 2;
     return 0;
