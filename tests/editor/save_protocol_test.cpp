@@ -295,6 +295,22 @@ TEST(SaveProtocol, AProjectOfTheLongestPathSaves) {
     EXPECT_TRUE(fs.files.count(folder + "\\Demo.DAT"));
 }
 
+// A project opened under a trace's name is refused a save (it would be its
+// own trace), and its file is left as it lies.
+TEST(SaveProtocol, AProjectNamedAsATraceIsNotSavedOverItself) {
+    for (const char* extension : {"~DN", "~PN", "~DO", "~PC", "~pb", "~SR", "~sw"}) {
+        SCOPED_TRACE(extension);
+        const std::string project = std::string("C:\\Work\\Demo.") + extension;
+        SaveNames names;
+        EXPECT_FALSE(saveNames(project.c_str(), static_cast<uint16_t>(project.size() - 3), names));
+        MemoryFileSystem fs;
+        fs.files[project] = "the author's project";
+        EXPECT_EQ(Menu(2, project).saveOn(fs), SaveOutcome::Refused);
+        EXPECT_EQ(fs.files.size(), 1u);
+        EXPECT_EQ(fs.files[project], "the author's project");
+    }
+}
+
 TEST(SaveProtocol, TracesOfAnotherProjectInTheFolderAreLeftAlone) {
     MemoryFileSystem fs;
     fs.files["C:\\Work\\Other.~PC"] = "another project's commit";

@@ -41,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SaveNames names;
     if (!saveNames(fileName, offset, names)) {
-        // Only a project whose extension is DAT has no companion of its own.
-        FUZZ_CHECK(sameName(fileName + offset, "DAT"));
+        // Only a project whose extension is DAT or a trace's has no names of its own.
+        bool refusable = sameName(fileName + offset, "DAT");
+        static const char* const traces[] = {"~DN", "~PN", "~DO", "~PC", "~PB", "~SR", "~SW"};
+        for (const char* trace : traces)
+            refusable = refusable || sameName(fileName + offset, trace);
+        FUZZ_CHECK(refusable);
         return 0;
     }
     FUZZ_CHECK(std::strcmp(names.project, fileName) == 0);

@@ -256,6 +256,9 @@ void addToDigest(FileDigest& digest, const void* bytes, uint32_t size) {
 
 bool saveNames(const char* fileName, uint16_t extensionOffset, SaveNames& names) {
     if (!companionDataName(fileName, extensionOffset, names.data)) return false;
+    // A project named as one of its own traces would be moved or removed as one.
+    for (const char* extension : TRACE_EXTENSIONS)
+        if (sameName(fileName + extensionOffset, extension)) return false;
     const size_t length = std::strlen(fileName);
     std::memcpy(names.project, fileName, length + 1);
     for (uint32_t t = 0; t < SAVE_TRACE_COUNT; ++t) {
