@@ -85,6 +85,47 @@ TEST(SetupDialog, EveryRefusalHasItsMessageAndCancelRestores) {
     e.closeWith(setup, IDCANCEL);
 }
 
+// By keyboard: each dialog starts in its first box, Tab visits every control
+// in reading order (never starting on a button), and each box is named by the
+// label just before it.
+TEST(EditorDialogs, TabOrderStartsInTheFirstBoxAndLabelsPrecedeTheirBoxes) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    struct Case {
+        int command;
+        const char* caption;
+        std::vector<int> tabOrder;
+        std::vector<std::pair<int, const char*>> labels;
+    } cases[] = {
+        {SETUP, "Setup", {SETUP_CDROOT, 1001, SETUP_MENUDIR, 1003, OPTION_AUTORUN, OPTION_WIN4, OPTION_OPEN, IDOK,
+                          IDCANCEL},
+         {{SETUP_CDROOT, "CD Root directory:"}, {SETUP_MENUDIR, "Menu Directory:"}}},
+        {ADD_GROUP, "Edit Group", {FIELD_NAME, FIELD_INFO, SET_ICON, IDOK},
+         {{FIELD_NAME, "Group Name:"}, {FIELD_INFO, "Group Info Text:"}}},
+        {ADD_ITEM, "Edit Item", {FIELD_NAME, FIELD_INFO, FIELD_LOCATION, BROWSE, IDOK},
+         {{FIELD_NAME, "Item Name:"}, {FIELD_INFO, "Item Info Text:"}, {FIELD_LOCATION, "Item Location:"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        HWND dialog = e.open(c.command, c.caption);
+        ASSERT_NE(dialog, nullptr);
+        HWND first = GetDlgItem(dialog, c.tabOrder.front());
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::focusOf(dialog) == first; }, 3000)) << "starts in the first box";
+        std::vector<int> visited;
+        HWND at = first;
+        do {
+            visited.push_back(GetDlgCtrlID(at));
+            at = GetNextDlgTabItem(dialog, at, FALSE);
+        } while (at != nullptr && at != first && visited.size() < 20);
+        EXPECT_EQ(visited, c.tabOrder);
+        for (auto [box, label] : c.labels) {
+            HWND before = GetWindow(GetDlgItem(dialog, box), GW_HWNDPREV);
+            EXPECT_EQ(gui::windowText(before), label);
+        }
+        e.closeWith(dialog, c.command == SETUP ? IDCANCEL : IDOK);
+    }
+}
+
 TEST(SetupDialog, OkStoresNormalisedPathsAndTheOptions) {
     Editor e;
     ASSERT_NE(e.window, nullptr);
