@@ -3,6 +3,8 @@
 // the disc's root opens; the drive is gone once it is no longer needed.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,35 @@ struct TestTree {
 };
 
 bool driveExists(char letter) { return (GetLogicalDrives() & (1u << (letter - 'A'))) != 0; }
+
+// Another program's drive under a letter, made as Wine's drives are made
+// (its mount manager); target a Linux folder, or null to remove the drive.
+bool wineDrive(char letter, const char* target) {
+    struct {
+        ULONG size, type, fsType;
+        DWORD serial;
+        ULONGLONG unixDevice;
+        WCHAR letter;
+        USHORT mountPointOffset, deviceOffset, labelOffset;
+        char path[MAX_PATH];
+    } drive = {};
+    const size_t head = offsetof(decltype(drive), path);
+    drive.size = static_cast<ULONG>(head + (target ? std::strlen(target) + 1 : 0));
+    drive.type = target ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+    drive.letter = static_cast<WCHAR>(letter - 'A' + 'a');
+    if (target) {
+        drive.mountPointOffset = static_cast<USHORT>(head);
+        lstrcpynA(drive.path, target, MAX_PATH);
+    }
+    const HANDLE manager = CreateFileA("\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (manager == INVALID_HANDLE_VALUE) return false;
+    DWORD got = 0;
+    const bool done = DeviceIoControl(manager, CTL_CODE(0x6D, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS),
+                                      &drive, drive.size, nullptr, 0, &got, nullptr);
+    CloseHandle(manager);
+    return done;
+}
 
 // The test player's window, and the full path of the program behind it.
 struct RunningPlayer {
@@ -131,6 +162,30 @@ TEST(TestMenu, TheEditorRemovesTheDriveWhenItExitsBeforeThePlayer) {
     EXPECT_FALSE(driveExists(player.letter())) << "the editor left its drive behind";
     EXPECT_TRUE(IsWindow(player.window)) << "the player is the author's to close";
     closePlayer(player);
+}
+
+TEST(TestMenu, ALetterThatShowsAnotherFolderByThenIsLeftAsItIs) {
+    TestTree tree;
+    const std::string other = tree.top + "\\OTHER";
+    CreateDirectoryA(other.c_str(), nullptr);
+    write(other + "\\MARK.TXT", "another program's drive");
+    EditorSession e("testmenu", "\"" + tree.project + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
+    PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
+    const RunningPlayer player = findPlayer();
+    const char letter = player.letter();
+    ASSERT_NE(letter, '\0') << player.path;
+    const std::string mark = std::string(1, letter) + ":\\MARK.TXT";
+
+    // Meanwhile the letter is made to show another folder, as another program may do.
+    ASSERT_TRUE(wineDrive(letter, DRIVES_DIR "/m/TESTMENU/OTHER"));
+    ASSERT_EQ(gui::readFile(mark), "another program's drive");
+    closePlayer(player);
+    Sleep(2000);  // time for the drive's removal, which must not come
+    SendMessageA(e.window, WM_NULL, 0, 0);
+    EXPECT_EQ(gui::readFile(mark), "another program's drive") << "a drive the editor did not make was removed";
+    EXPECT_TRUE(wineDrive(letter, nullptr));
 }
 
 TEST(TestMenu, CdmenuTestBuildsRunsThePlayerUntilItIsClosedThenRemovesTheDrive) {
