@@ -187,7 +187,10 @@ bool testMenu(const SetupRecord& setup, const char* project) {
         say(project, text);
         return false;
     }
-    std::printf("Started %s; %s until the menu is closed\n", testPlayer.plan.player, text);
+    // Each path ends its line, where tools/cdmenu can tell where it ends.
+    std::printf("Made drive %s%s for the CD root %s\n", testPlayer.plan.device,
+                testPlayer.wineDrive ? " through Wine's mount manager" : "", testPlayer.plan.target);
+    std::printf("Started %s\n", testPlayer.plan.player);
     std::fflush(stdout);
     WaitForSingleObject(testPlayer.process, INFINITE);
     CloseHandle(testPlayer.process);

@@ -234,8 +234,9 @@ TEST(TestMenu, CdmenuTestBuildsRunsThePlayerUntilItIsClosedThenRemovesTheDrive) 
     }
     const std::string drive(1, letter);
     EXPECT_NE(output.find("Wrote " + tree.menu + "\\MENU.EXE\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("Started " + drive + ":\\MENU\\START\\MENU.EXE; " + drive + ": is " + tree.root), std::string::npos)
-        << output;
+    EXPECT_NE(output.find("Made drive " + drive + ": through Wine's mount manager for the CD root " + tree.root + "\n"),
+              std::string::npos) << output;
+    EXPECT_NE(output.find("Started " + drive + ":\\MENU\\START\\MENU.EXE\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Removed drive " + drive + ":\n"), std::string::npos) << output;
     EXPECT_LT(output.find("Started "), output.find("Removed drive ")) << output;
     EXPECT_LE(code, 1u) << output;  // as build ends: the root-relative location may be a finding

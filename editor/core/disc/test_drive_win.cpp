@@ -39,8 +39,8 @@ void wineDriveTarget(HANDLE manager, const TestDrivePlan& plan, char (&unixPath)
     WineUnixDrive asked = {};
     asked.size = sizeof asked;
     asked.letter = lowerLetter(plan);
-    static char answer[sizeof(WineUnixDrive) + 4 * PATH_WIDTH];
-    std::memset(answer, 0, sizeof answer);
+    // On the stack: the removal runs on the thread that waits for the player too.
+    char answer[sizeof(WineUnixDrive) + 4 * PATH_WIDTH] = {};
     DWORD got = 0;
     if (!DeviceIoControl(manager, WINE_QUERY_UNIX_DRIVE, &asked, sizeof asked, answer, sizeof answer, &got, nullptr))
         return;
@@ -106,7 +106,7 @@ void deviceTarget(const TestDrivePlan& plan, char (&expected)[PATH_WIDTH + 8]) {
 bool removeDeviceDrive(const TestPlayer& player) {
     char expected[PATH_WIDTH + 8];
     deviceTarget(player.plan, expected);
-    static char shown[4 * PATH_WIDTH];
+    char shown[4 * PATH_WIDTH];
     if (QueryDosDeviceA(player.plan.device, shown, sizeof shown) == 0 || lstrcmpiA(shown, expected) != 0) return false;
     return DefineDosDeviceA(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE,
                             player.plan.device, expected);
@@ -174,8 +174,6 @@ TestStart startTestPlayer(const char* cdroot, const char* menudir, TestPlayer& p
     }
     CloseHandle(started.hThread);
     player.process = started.hProcess;
-    std::snprintf(text, sizeof text, "%s is %s%s", player.plan.device, player.plan.target,
-                  player.wineDrive ? " (a drive of Wine's mount manager)" : "");
     return TestStart::Started;
 }
 

@@ -15,8 +15,7 @@ struct TestPlayer {
 enum class TestStart { Started, NoFreeLetter, OutsideCdRoot, NotMapped, NotStarted };
 
 // Makes the drive for cdroot and starts the player on it, in its own folder.
-// Anything but Started leaves no drive behind, and text says what failed
-// (Started: what the drive is, as "Y: is C:\CD").
+// Anything but Started leaves no drive behind, and text says what failed.
 TestStart startTestPlayer(const char* cdroot, const char* menudir, TestPlayer& player,
                           char (&text)[TEST_FAILED_WIDTH]);
 
