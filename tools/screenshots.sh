@@ -58,3 +58,13 @@ wine "${desktop[@]}" "$steps" editor group 0
 sleep 1
 wine "${desktop[@]}" "$steps" editor item 2
 shot editor-demo 520x340+140+130
+
+# Test Menu (F5) on the demo: the player it started from a drive of its own, over the editor.
+wine "${desktop[@]}" "$steps" editor command 24350
+wine "${desktop[@]}" "$steps" group 0
+wine "${desktop[@]}" "$steps" move 250 250
+sleep 1
+wine "${desktop[@]}" "$steps" item 2
+shot author-test 660x480+100+100
+wine "${desktop[@]}" "$steps" close
+sleep 2  # the drive goes once the player has ended

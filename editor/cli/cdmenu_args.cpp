@@ -47,6 +47,7 @@ CliCommand parseCommandLine(int argc, const char* const* argv) {
     CliVerb chosen;
     if (sameWord(verb, "check")) chosen = CliVerb::Check;
     else if (sameWord(verb, "build")) chosen = CliVerb::Build;
+    else if (sameWord(verb, "test")) chosen = CliVerb::Test;
     else return wrong("unknown command", verb);
     if (project == nullptr || project[0] == '\0') return wrong("the project file is missing after", verb);
     return {chosen, project, nullptr, nullptr};

@@ -1,5 +1,5 @@
-// CDMENU.EXE: the editor's disc check and Build Menu from a console, on a
-// saved project. Bad input is said in one line on stderr and writes nothing.
+// CDMENU.EXE: the editor's disc check, Build Menu and Test Menu from a
+// console, on a saved project. Bad input is said in one line on stderr and writes nothing.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "disc_check.h"
 #include "disc_probe_win.h"
 #include "project_load.h"
+#include "test_drive_win.h"
 
 namespace {
 
@@ -169,17 +170,51 @@ bool build(MenuDocument& doc, const PathCheckResults& results, const char* proje
     return true;
 }
 
+TestPlayer testPlayer;
+
+// Ctrl+C or a closed console while the menu runs: the drive goes first.
+BOOL WINAPI removeDriveOnBreak(DWORD) {
+    removeTestDrive(testPlayer);
+    return FALSE;
+}
+
+// The built menu run from a drive whose root is the CD root, until it ends;
+// then the drive is removed. False for what is said on stderr.
+bool testMenu(const SetupRecord& setup, const char* project) {
+    SetConsoleCtrlHandler(removeDriveOnBreak, TRUE);
+    static char text[TEST_FAILED_WIDTH];
+    if (startTestPlayer(setup.cdroot, setup.menudir, testPlayer, text) != TestStart::Started) {
+        say(project, text);
+        return false;
+    }
+    // Each path ends its line, where tools/cdmenu can tell where it ends.
+    std::printf("Made drive %s%s for the CD root %s\n", testPlayer.plan.device,
+                testPlayer.wineDrive ? " through Wine's mount manager" : "", testPlayer.plan.target);
+    std::printf("Started %s\n", testPlayer.plan.player);
+    std::fflush(stdout);
+    WaitForSingleObject(testPlayer.process, INFINITE);
+    CloseHandle(testPlayer.process);
+    if (removeTestDrive(testPlayer)) std::printf("Removed drive %s\n", testPlayer.plan.device);
+    else say(project, "the drive was no longer what was made, and is left as it is:", testPlayer.plan.device);
+    return true;
+}
+
 CliExit run(const CliCommand& command) {
     static char project[PATH_WIDTH];
     if (!fullProjectPath(command.project, project)) return CliExit::Unusable;
     static MenuDocument doc;
     static PathCheckResults results;
-    if (!loadDocument(project, doc, results, command.verb == CliVerb::Build)) return CliExit::Unusable;
+    const bool builds = command.verb == CliVerb::Build || command.verb == CliVerb::Test;
+    if (!loadDocument(project, doc, results, builds)) return CliExit::Unusable;
     bool iconsFailed = false;
-    if (command.verb == CliVerb::Build && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;
+    if (builds && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;
     std::fflush(stdout);
-    const CliExit checked = printCheck(doc, results, project);
-    return checked == CliExit::Clean && iconsFailed ? CliExit::Findings : checked;
+    CliExit checked = printCheck(doc, results, project);
+    if (checked == CliExit::Clean && iconsFailed) checked = CliExit::Findings;
+    // Findings do not stop the test: the author asked to see the menu.
+    if (command.verb == CliVerb::Test && checked != CliExit::Unusable && !testMenu(*doc.setup, project))
+        return CliExit::Unusable;
+    return checked;
 }
 
 }  // namespace
@@ -196,7 +231,8 @@ int main(int argc, char** argv) {
         std::fputs(CLI_USAGE, stderr);
         return static_cast<int>(CliExit::Unusable);
     case CliVerb::Check:
-    case CliVerb::Build: break;
+    case CliVerb::Build:
+    case CliVerb::Test: break;
     }
     const CliExit result = run(command);
     std::fflush(stdout);

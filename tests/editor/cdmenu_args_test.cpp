@@ -22,6 +22,8 @@ TEST(CdmenuArgs, VerbsTakeOneProjectAsGiven) {
         {{"build", "C:\\My Projects\\Demo.TL2"}, CliVerb::Build},
         {{"BUILD", "..\\Demo.TL2"}, CliVerb::Build},
         {{"Check", "-"}, CliVerb::Check},  // a lone dash is a name
+        {{"test", "Demo.TL2"}, CliVerb::Test},
+        {{"TeSt", "D:\\Demo.TL2"}, CliVerb::Test},
     };
     for (const Case& c : cases) {
         const CliCommand command = parse(c.words);
@@ -46,6 +48,9 @@ TEST(CdmenuArgs, WhatCannotBeUsedIsNamed) {
         {{}, nullptr},
         {{"burn", "A.TL2"}, "burn"},
         {{"check"}, "check"},
+        {{"test"}, "test"},
+        {{"test", "A.TL2", "--iso"}, "--iso"},
+        {{"tests", "A.TL2"}, "tests"},
         {{"build", ""}, "build"},
         {{"build", "A.TL2", "B.TL2"}, "B.TL2"},
         {{"check", "--force", "A.TL2"}, "--force"},

@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case CliVerb::Version: FUZZ_CHECK(command.project == nullptr && command.problem == nullptr); break;
     case CliVerb::Check:
     case CliVerb::Build:
+    case CliVerb::Test:
         FUZZ_CHECK(given(command.project) && command.project[0] != '\0' &&
                    !(command.project[0] == '-' && command.project[1] != '\0'));
         break;

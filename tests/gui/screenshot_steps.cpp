@@ -1,5 +1,5 @@
 // Puts a running player, or with "editor" first the editor, into the view a screenshot wants:
-//   screenshot_steps [editor] group N | item N | about | close
+//   screenshot_steps [editor] group N | item N | about | command ID | move X Y | close
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | close\n");
+        std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | move X Y | close\n");
         return 2;
     }
     const bool editor = std::string(argv[1]) == "editor";
@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     else if (step == "item") gui::selectListEntry(window, 1002, index);
     else if (step == "about") gui::sendSysCommand(window, 2989);
     else if (step == "command") PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(index), 0);
+    else if (step == "move" && argc > first + 2)
+        SetWindowPos(window, nullptr, index, std::atoi(argv[first + 2]), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     else if (step == "close") PostMessageA(window, WM_CLOSE, 0, 0);
     else return 2;
     return 0;

@@ -28,11 +28,11 @@ const DiscCheck* checkBuiltDisc() {
 
 }  // namespace
 
-void buildMenu() {
+bool buildMenu(bool sayDone) {
     const SetupRecord& setup = *editor.document.setup;
     if (buildNeedsSetup(setup) || !pathsAreChecked(setup, editor.pathCheck)) {
         MessageBoxA(editor.window, MESSAGE_BUILD_NEEDS_SETUP, "Warning", MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     MenuDocument& doc = editor.document;
     char title[NAME_WIDTH];
@@ -43,15 +43,18 @@ void buildMenu() {
         static char text[BUILD_FAILED_WIDTH];
         buildFailedText(outcome.failed, text, outcome.reason);
         errorBox(text);
-        return;
+        return false;
     }
     if (setup.options & OPTION_OPEN_FOLDER)
         ShellExecuteA(editor.window, nullptr, setup.menudir, nullptr, setup.menudir, SW_SHOWNORMAL);
     SetCurrentDirectoryA(setup.cdroot);
-    MessageBeep(0xFFFFFFFF);
-    MessageBoxA(editor.window, MESSAGE_BUILD_DONE, CAPTION_BUILD_DONE, MB_OK | MB_ICONINFORMATION);
+    if (sayDone) {
+        MessageBeep(0xFFFFFFFF);
+        MessageBoxA(editor.window, MESSAGE_BUILD_DONE, CAPTION_BUILD_DONE, MB_OK | MB_ICONINFORMATION);
+    }
     // What the build could not copy and what the disc will not open: one box.
     static char warning[BUILD_WARNING_WIDTH];
     if (buildWarningText(outcome.copies, checkBuiltDisc(), warning))
         MessageBoxA(editor.window, warning, "Warning", MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "project_commands.h"
 #include "resource.h"
 #include "setup_dialog.h"
+#include "test_menu.h"
 
 EditorWindow editor;
 
@@ -125,6 +126,7 @@ void runCommand(int command) {
     case CMD_KEY_UP:
     case CMD_KEY_DOWN: routeKey(command); break;
     case CMD_SET_MAIN_ICON: setMainIcon(); break;
+    case CMD_TEST_MENU: testMenu(); break;
     }
 }
 
@@ -206,6 +208,7 @@ void closePath() {
     if (editor.listMenus) DestroyMenu(editor.listMenus);
     editor.listMenus = nullptr;
     closeHelpWindows();
+    endTestMenus();
     releaseDocumentBuffers(editor.document);
     EndDialog(editor.window, 0);
     ExitProcess(1);

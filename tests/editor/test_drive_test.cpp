@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "test_drive.h"
+
+namespace {
+
+constexpr uint32_t drives(const char* letters) {
+    uint32_t mask = 0;
+    for (; *letters != '\0'; ++letters) mask |= 1u << (*letters - 'A');
+    return mask;
+}
+
+TEST(TestDrive, TheHighestFreeLetterFromZDownToD) {
+    struct Case {
+        uint32_t used;
+        char letter;
+    };
+    const Case cases[] = {
+        {drives("CZ"), 'Y'},                        // as under Wine
+        {drives(""), 'Z'},
+        {drives("ACDEFGHIJKLMNOPQRSTUVWXYZ"), 0},  // B: is no free letter for this
+        {drives("EFGHIJKLMNOPQRSTUVWXYZ"), 'D'},
+        {drives("DEFGHIJKLMNOPQRSTUVWXYZ"), 0},    // A:, B: and C: are never taken
+        {drives("CDXYZ") | 0xFC000000u, 'W'},      // bits beyond Z: mean nothing
+    };
+    for (const Case& c : cases) EXPECT_EQ(freeTestDriveLetter(c.used), c.letter) << std::hex << c.used;
+}
+
+TEST(TestDrive, ThePlayerLiesOnTheNewDriveWhereTheMenuDirectoryLiesBelowTheCdRoot) {
+    struct Case {
+        const char* cdroot;
+        const char* menudir;
+        const char* target;
+        const char* folder;
+        const char* player;
+    };
+    const Case cases[] = {
+        {"C:\\CD", "C:\\CD\\MENU\\START", "C:\\CD", "Y:\\MENU\\START", "Y:\\MENU\\START\\MENU.EXE"},
+        {"C:\\CD", "C:\\CD", "C:\\CD", "Y:\\", "Y:\\MENU.EXE"},
+        {"C:\\CD\\", "c:\\cd\\menu\\", "C:\\CD", "Y:\\menu", "Y:\\menu\\MENU.EXE"},
+        {"D:\\", "D:\\MENU", "D:\\", "Y:\\MENU", "Y:\\MENU\\MENU.EXE"},
+        {"D:\\", "D:\\", "D:\\", "Y:\\", "Y:\\MENU.EXE"},
+        {"\\\\SERVER\\SHARE\\CD", "\\\\SERVER\\SHARE\\CD\\M", "\\\\SERVER\\SHARE\\CD", "Y:\\M", "Y:\\M\\MENU.EXE"},
+        {"M:\\A B (1)\\CD", "M:\\A B (1)\\CD\\X.Y", "M:\\A B (1)\\CD", "Y:\\X.Y", "Y:\\X.Y\\MENU.EXE"},
+    };
+    for (const Case& c : cases) {
+        TestDrivePlan plan;
+        ASSERT_EQ(planTestDrive(c.cdroot, c.menudir, drives("CZ"), plan), TestDriveResult::Planned) << c.menudir;
+        EXPECT_STREQ(plan.device, "Y:");
+        EXPECT_STREQ(plan.target, c.target) << c.menudir;
+        EXPECT_STREQ(plan.folder, c.folder) << c.menudir;
+        EXPECT_STREQ(plan.player, c.player) << c.menudir;
+    }
+}
+
+TEST(TestDrive, AMenuDirectoryOutsideTheCdRootIsRefusedBeforeALetterIsSought) {
+    struct Case {
+        const char* cdroot;
+        const char* menudir;
+    };
+    const Case cases[] = {
+        {"C:\\CD", "C:\\CDX\\MENU"},  // the same letters, another folder
+        {"C:\\CD", "C:\\"},
+        {"C:\\CD\\MENU", "C:\\CD"},
+        {"C:\\CD", "D:\\CD\\MENU"},
+        {"C:\\CD", "C:\\CD\\..\\OTHER"},
+        {"C:\\CD", "C:\\CD\\.\\..\\X"},
+        {"C:\\CD", "C:\\CD\\\\MENU"},
+        {"C:\\CD", "C:/CD/MENU"},
+        {"", "C:\\CD"},
+        {"C:\\CD", ""},
+    };
+    for (const Case& c : cases) {
+        TestDrivePlan plan;
+        EXPECT_EQ(planTestDrive(c.cdroot, c.menudir, 0xFFFFFFFFu, plan), TestDriveResult::OutsideCdRoot)
+            << c.cdroot << " " << c.menudir;
+        EXPECT_STREQ(plan.player, "");
+    }
+}
+
+TEST(TestDrive, NoFreeLetterIsSaidAndTheLongestPathsFit) {
+    TestDrivePlan plan;
+    EXPECT_EQ(planTestDrive("C:\\CD", "C:\\CD\\MENU", drives("DEFGHIJKLMNOPQRSTUVWXYZ"), plan),
+              TestDriveResult::NoFreeLetter);
+    EXPECT_STREQ(plan.device, "");
+
+    // A menu directory as long as Setup takes, below a short CD root.
+    char menudir[PATH_WIDTH];
+    std::memset(menudir, 'A', sizeof menudir - 1);
+    std::memcpy(menudir, "C:\\X\\", 5);
+    menudir[PATH_WIDTH - 1] = '\0';
+    ASSERT_EQ(planTestDrive("C:\\X", menudir, 0, plan), TestDriveResult::Planned);
+    EXPECT_EQ(std::strlen(plan.player), 3 + (PATH_WIDTH - 1 - 5) + 1 + std::strlen(PLAYER_FILE));
+    EXPECT_EQ(std::strcmp(plan.player + std::strlen(plan.player) - 9, "\\MENU.EXE"), 0);
+
+    char text[TEST_FAILED_WIDTH];
+    testDriveFailedText(plan, text);
+    EXPECT_STREQ(text, "The CD root C:\\X could not be made drive Z:; the menu was built but not started.");
+    testPlayerFailedText(plan, text);
+    EXPECT_EQ(std::string(text).find(plan.player), std::string("The menu ").size());
+}
+
+}  // namespace
