@@ -155,10 +155,11 @@ TEST(ImportFiles, NamesAndLocationsAreWhatBrowseAndTheDialogsGive) {
         char browse[LOCATION_WIDTH];
         EXPECT_EQ(makeItemLocation(c.path.c_str(), *m.doc().setup, m.results, browse), ItemLocationResult::BelowCdRoot);
         EXPECT_STREQ(record->location, browse);
-        // The rest of each field is clear, the text empty.
-        const ItemRecord clear{};
-        EXPECT_EQ(std::memcmp(record->name + c.name.size(), clear.name, NAME_WIDTH - c.name.size()), 0);
-        EXPECT_EQ(std::memcmp(record->infoText, clear.infoText, INFO_WIDTH), 0);
+        // The record holds these texts and nothing else: the rest of each field is clear, the text empty.
+        ItemRecord expected{};
+        std::memcpy(expected.name, c.name.data(), c.name.size());
+        std::memcpy(expected.location, c.location.data(), c.location.size());
+        EXPECT_EQ(std::memcmp(record, &expected, sizeof expected), 0);
         EXPECT_EQ(place.item, 0);
         EXPECT_EQ(m.report.itemsTaken, 1u);
         EXPECT_EQ(m.report.leftOut, 0u);
@@ -384,7 +385,9 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     EXPECT_EQ(m.itemNames(0), std::vector<std::string>{"I1"});
     EXPECT_EQ(m.itemNames(2), (std::vector<std::string>{"I1", "I2"}));
     EXPECT_EQ(place.group, 1);
-    EXPECT_EQ(group(m.doc(), 1)->infoText[0], '\0');
+    GroupRecord expected{};
+    std::memcpy(expected.name, "Docs", 4);
+    EXPECT_EQ(std::memcmp(group(m.doc(), 1), &expected, sizeof expected), 0);
     EXPECT_EQ(groupIcon(m.doc(), 1)[0], '\0');
     EXPECT_EQ(m.report.groupsTaken, 1u);
     EXPECT_EQ(m.report.itemsTaken, 5u);

@@ -143,7 +143,8 @@ public:
         if (p > count) p = count;
         ItemRecord* record = insertItem(doc, g, p);
         itemName(file.path, record->name);
-        std::memcpy(record->location, location, sizeof location);
+        // The location's text only: the buffer behind its terminator is not the record's.
+        copyPath(record->location, location);
         place.item = static_cast<int>(p);
         ++report.itemsTaken;
     }
