@@ -60,6 +60,8 @@ wine "${desktop[@]}" "$steps" editor item 2
 shot editor-demo 520x340+140+130
 
 # The demo's folder of documents just dropped on the group list, below the first group.
+wine "${desktop[@]}" "$steps" editor group 0
+sleep 1
 wine "${desktop[@]}" "$steps" editor drop groups "$(winepath -w "$demo/CD/DOCS")"
 sleep 1
 shot author-drop 520x340+140+130
