@@ -180,6 +180,9 @@ TEST(ImportFiles, WhatCannotBeTakenIsLeftOutAndNamedWithWhy) {
         {"M:\\CD", "M:\\CD\\MENU", file("\\\\server\\share\\A.EXE"), "\\\\server\\share\\A.EXE: outside the CD root"},
         {"", "", file("M:\\CD\\A.EXE"), "M:\\CD\\A.EXE: no CD root yet, run Setup (Ctrl+Q) first"},
         {"M:\\CD", "M:\\CD\\MENU", folder("M:\\CD\\DOCS"), "M:\\CD\\DOCS: a folder: drop a folder on the Groups list"},
+        // A path that names no file is taken for a folder, whatever the file system said.
+        {"M:\\CD", "M:\\CD\\MENU", file("M:\\CD\\DOCS\\"), "M:\\CD\\DOCS\\: a folder: drop a folder on the Groups list"},
+        {"M:\\CD", "M:\\CD", file("M:\\"), "M:\\: a folder: drop a folder on the Groups list"},
         {"C:\\CD", "C:\\CD\\A\\B\\C", file("C:\\CD\\X\\" + std::string(245, 'F')),
          "C:\\CD\\X\\" + std::string(245, 'F') + ": its location would be longer than 255 characters"},
         {"M:\\CD", "M:\\CD", file("M:\\CD\\" + std::string(61, 'L') + ".EXE"),
@@ -376,7 +379,7 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     const ImportPlace place =
         m.dropFolder(folder("M:\\CD\\Docs"),
                      {entry("b.txt"), entry("A.txt"), entry("sub", true), entry("C.TXT"), entry("."), entry(".."),
-                      entry("a.txt"), entry("B~1.TXT")},
+                      entry("a.txt"), entry("B~1.TXT"), entry("")},
                      {0, 0});
     EXPECT_EQ(m.groupNames(), (std::vector<std::string>{"G1", "Docs", "G2"}));
     EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "a", "b", "B~1", "C"}));

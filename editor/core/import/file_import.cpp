@@ -37,6 +37,12 @@ void lastName(const char* path, const char*& name, size_t& length) {
     length = end - start;
 }
 
+// A path that names no file: empty, or ending in a backslash as a drive's root does.
+bool endsFolder(const char* path) {
+    const size_t length = boundedLength(path, PATH_WIDTH);
+    return length == 0 || path[length - 1] == '\\';
+}
+
 void itemName(const char* path, char (&name)[NAME_WIDTH]) {
     const char* file;
     size_t length;
@@ -121,7 +127,7 @@ public:
         bool taken = false;
         if (room == AddItemRefusal::NoGroupSelected) {
             why = ImportRefusal::NoGroupSelected;
-        } else if (file.folder) {
+        } else if (file.folder || endsFolder(file.path)) {
             why = ImportRefusal::Folder;
         } else if (file.cut || boundedLength(file.path, PATH_WIDTH) == PATH_WIDTH) {
             why = ImportRefusal::PathTooLong;
@@ -198,7 +204,7 @@ private:
         const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
         for (size_t i = 0; i < count; ++i) {
             // A folder's listing names the folder and its parent too.
-            if (isStep(entries[i].name)) continue;
+            if (isNoName(entries[i].name)) continue;
             ImportPath path{};
             const size_t nameLength = boundedLength(entries[i].name, PATH_WIDTH);
             path.cut = trimmed + 1 + nameLength >= PATH_WIDTH;
@@ -226,8 +232,9 @@ private:
         return exact < 0;
     }
 
-    static bool isStep(const char* name) {
-        return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    // No name of a file or folder in it: the folder itself, its parent, nothing.
+    static bool isNoName(const char* name) {
+        return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
     }
 
     size_t sharedMenuNames(const char* path, size_t length) const {
