@@ -349,11 +349,14 @@ bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
     if (process == nullptr) return false;
     auto* area0 = static_cast<char*>(
         VirtualAllocEx(process, nullptr, LEAD + block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    // Handed over without waiting, as the shell's post is, but as a sent
+    // message: a program handles sent messages before posted ones, and in
+    // the order sent. So once the WM_NULL behind it returns, the program has
+    // read the drop (it reads it before it pumps messages again, for a
+    // message box after the drop too) and the block can go.
     const bool posted = area0 != nullptr &&
                         WriteProcessMemory(process, area0 + LEAD, block.data(), block.size(), nullptr) &&
-                        PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(area0 + LEAD), 0);
-    // The program reads the block before it pumps messages again (a message
-    // box after the drop included): once this returns, it is done with it.
+                        SendNotifyMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(area0 + LEAD), 0);
     DWORD_PTR unused;
     const bool read = posted && SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_NORMAL, DEFAULT_WAIT_MS, &unused) != 0;
     if (area0 != nullptr && (read || !posted)) VirtualFreeEx(process, area0, 0, MEM_RELEASE);
