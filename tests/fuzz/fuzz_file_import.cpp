@@ -148,9 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The records taken lie together where the place ended, the items of
     // the paths given (a folder's: its names, sorted), in their order.
     std::vector<std::string> offered;
+    std::string folder(paths[0].path, strnlen(paths[0].path, PATH_WIDTH));
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a drive's root
     for (size_t k = 0; k < count; ++k) {
-        if (mode != 1) offered.emplace_back(paths[k].path);
-        else if (!names[k].folder) offered.push_back(std::string(paths[0].path) + "\\" + names[k].name);
+        if (mode != 1) offered.emplace_back(paths[k].path, strnlen(paths[k].path, PATH_WIDTH));
+        else if (!names[k].folder) offered.push_back(folder + "\\" + names[k].name);
     }
     if (report.itemsTaken > 0) {
         FUZZ_CHECK(place.group >= 0 && static_cast<uint32_t>(place.group) < groupCount(doc));
