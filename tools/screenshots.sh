@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders pictures of the editor on the demo project and of the player (start-up
+# Renders pictures of the editor on the demo project (also with a folder just dropped) and of the player (start-up
 # view, a group view, the about box) into docs/, on an Xvfb display of its own with a Wine desktop for frames.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,3 +68,10 @@ wine "${desktop[@]}" "$steps" item 2
 shot author-test 660x480+100+100
 wine "${desktop[@]}" "$steps" close
 sleep 2  # the drive goes once the player has ended
+
+# The demo's folder of documents just dropped on the group list, below the first group.
+wine "${desktop[@]}" "$steps" editor group 0
+sleep 1
+wine "${desktop[@]}" "$steps" editor drop groups "$(winepath -w "$demo/CD/DOCS")"
+sleep 1
+shot author-drop 520x340+140+130

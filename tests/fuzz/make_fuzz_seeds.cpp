@@ -118,6 +118,17 @@ int main(int argc, char** argv) {
     add("fuzz_disc_check", "faults", flagged(2, fields({"C:\\CD", "C:\\CD", "\x01\x03", "", "",
                                                         "C:\\X.EXE", "", "A/B.EXE", "", "..\\..\\C.EXE"})));
 
+    // A menu of two groups (3 items and none), the first group and its second item selected; then
+    // files on the item list (each with its flags: 1 folder, 2 cut), a folder with its names on the
+    // group list, the file dialog's answer.
+    const Bytes importMenu = fields({"C:\\CD", "C:\\CD\\MENU", ""}) + Bytes{2, 3, 0, 0, 1, 0};
+    const auto ended = [](const std::string& name, uint8_t flags) { return text(name) + Bytes{0, flags}; };
+    add("fuzz_file_import", "files", importMenu + Bytes{0, 3} + ended("C:\\CD\\A.EXE", 0) +
+                                         ended("C:\\OUT\\B.EXE", 0) + ended("C:\\CD\\DIR", 1));
+    add("fuzz_file_import", "folder", importMenu + Bytes{1} + ended("C:\\CD\\DOCS", 1) + Bytes{4} +
+                                          ended("b.txt", 0) + ended("A.TXT", 0) + ended("SUB", 1) + ended(".", 1));
+    add("fuzz_file_import", "answer", importMenu + Bytes{2} + fields({"C:\\CD", "A.EXE", "B.TXT", "", ""}));
+
     // Files: 0 project, 1 data, 2 ~DN, 3 ~PN, 4 ~DO, 5 ~PC, 6 ~PB, 7 another's; 4 is empty.
     add("fuzz_save_recovery", "before-commit", {0, 1, 1, 2, 2, 5, 3, 6, 4, 7});
     add("fuzz_save_recovery", "after-commit", {0, 1, 1, 2, 2, 5, 4, 7, 5, 9});

@@ -1,14 +1,17 @@
 // Puts a running player, or with "editor" first the editor, into the view a screenshot wants:
 //   screenshot_steps [editor] group N | item N | about | command ID | move X Y | close
+//   screenshot_steps editor drop groups|items PATH...   (files dropped on a list)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gui_driver.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | move X Y | close\n");
+        std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | move X Y | close\n"
+                             "       screenshot_steps editor drop groups|items PATH...\n");
         return 2;
     }
     const bool editor = std::string(argv[1]) == "editor";
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
     else if (step == "move" && argc > first + 2)
         SetWindowPos(window, nullptr, index, std::atoi(argv[first + 2]), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     else if (step == "close") PostMessageA(window, WM_CLOSE, 0, 0);
+    else if (step == "drop" && argc > first + 2) {
+        const int list = std::string(argv[first + 1]) == "groups" ? 1003 : 1002;
+        const std::vector<std::string> paths(argv + first + 2, argv + argc);
+        return gui::dropFiles(window, GetDlgItem(window, list), paths) ? 0 : 1;
+    }
     else return 2;
     return 0;
 }

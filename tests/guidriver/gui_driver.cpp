@@ -1,5 +1,7 @@
 #include "gui_driver.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -313,6 +315,53 @@ HWND focusOf(HWND window) {
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
     return info.hwndFocus;
+}
+
+}  // namespace gui
+
+namespace gui {
+
+bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
+    // The block as the shell builds it: DROPFILES, then ANSI names each ended
+    // by a NUL, the list by a second.
+    RECT area;
+    GetWindowRect(over, &area);
+    POINT point{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    ScreenToClient(target, &point);
+    std::vector<char> block(sizeof(DROPFILES));
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.pt = point;
+    header.fNC = FALSE;
+    header.fWide = FALSE;
+    std::memcpy(block.data(), &header, sizeof header);
+    for (const std::string& path : paths) block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
+    block.push_back('\0');
+
+    // An HDROP is memory of the program that reads it. Wine's GlobalLock
+    // takes any pointer that is no movable handle as the block itself; the
+    // zero bytes before it make the program's DragFinish, whose GlobalFree
+    // finds no heap block there, fail quietly, so the block is freed here.
+    constexpr size_t LEAD = 64;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(target, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) return false;
+    auto* area0 = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, LEAD + block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    // Handed over without waiting, as the shell's post is, but as a sent
+    // message: a program handles sent messages before posted ones, and in
+    // the order sent. So once the WM_NULL behind it returns, the program has
+    // read the drop (it reads it before it pumps messages again, for a
+    // message box after the drop too) and the block can go.
+    const bool posted = area0 != nullptr &&
+                        WriteProcessMemory(process, area0 + LEAD, block.data(), block.size(), nullptr) &&
+                        SendNotifyMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(area0 + LEAD), 0);
+    DWORD_PTR unused;
+    const bool read = posted && SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_NORMAL, DEFAULT_WAIT_MS, &unused) != 0;
+    if (area0 != nullptr && (read || !posted)) VirtualFreeEx(process, area0, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return read;
 }
 
 }  // namespace gui

@@ -106,3 +106,13 @@ void clickControl(HWND control, int x = 4, int y = 4);
 HWND focusOf(HWND window);
 
 }  // namespace gui
+
+namespace gui {
+
+// Drops files and folders (full paths) on `over`, a control of the top-level
+// window `target` of another program, as the file manager does: WM_DROPFILES
+// to the target with the drop point at the centre of `over`. Returns once
+// the program has read the drop (it may still be showing what followed).
+bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths);
+
+}  // namespace gui

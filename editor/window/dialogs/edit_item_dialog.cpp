@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr char BROWSE_FILTERS[] =
-    "Executables, (*.EXE)\0*.EXE\0"
-    "Text Files, (*.TXT)\0*.TXT\0"
-    "Archives, (*.ZIP, *.RAR, *.ARJ)\0*.ZIP;*.RAR;*.ARJ\0"
-    "Other Files, (*.PDF, *.MP3, *.DOC, *.WAV)\0*.PDF;*.MP3;*.DOC;*.WAV\0"
-    "All Files, (*.*)\0*.*\0";
-
 ItemRecord* editing;
 
 void onInitDialog(HWND dialog) {
@@ -34,7 +27,7 @@ void browse(HWND dialog) {
         MessageBoxA(dialog, MESSAGE_RUN_SETUP_FIRST, "Error", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!chooseFile(dialog, BROWSE_FILTERS, "Select item to add to your menu", nullptr)) return;
+    if (!chooseFile(dialog, ITEM_FILE_FILTERS, "Select item to add to your menu", nullptr)) return;
     char location[LOCATION_WIDTH];
     switch (makeItemLocation(fileDialogParams.path, setup, editor.pathCheck, location)) {
     case ItemLocationResult::SetupNeeded:

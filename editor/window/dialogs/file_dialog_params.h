@@ -11,5 +11,14 @@ struct FileDialogParams {
 
 extern FileDialogParams fileDialogParams;
 
+// The filters of the files an item opens: Browse and Add Files share them,
+// and so the filter index.
+extern const char ITEM_FILE_FILTERS[];
+
 // Runs the open-file dialog; true with the chosen file in fileDialogParams.path.
 bool chooseFile(HWND owner, const char* filters, const char* title, const char* defaultExtension);
+
+// The same dialog, several files at once: true with the dialog's answer in
+// `answer` (the folder, then each name, each ended by a NUL, the list by a
+// second; or one full path).
+bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, DWORD size);

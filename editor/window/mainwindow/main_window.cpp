@@ -4,6 +4,7 @@
 #include "about_box.h"
 #include "build_menu.h"
 #include "centre_window.h"
+#include "drop_commands.h"
 #include "editor_window.h"
 #include "help_commands.h"
 #include "project_commands.h"
@@ -23,6 +24,7 @@ void onInitDialog(HWND window) {
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(editor.currentIcon));
     centreWindow(window);
     addAboutToSystemMenu(window, ID_ABOUT_SYSMENU);
+    acceptDrops(window);
 
     if (!obtainDocumentBuffers(editor.document)) {
         errorBox("Cannot get memory. Invalid System.");
@@ -107,6 +109,7 @@ void runCommand(int command) {
     case CMD_EXIT: closePath(); break;
     case CMD_ADD_GROUP: addGroup(); break;
     case CMD_ADD_ITEM: addItem(); break;
+    case CMD_ADD_FILES: addFiles(); break;
     case CMD_EDIT_GROUP: editGroup(); break;
     case CMD_EDIT_ITEM: editItem(); break;
     case CMD_STARTUP_STATE: showStartupState(); break;
@@ -241,6 +244,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_CONTEXTMENU: showListMenu(reinterpret_cast<HWND>(wParam), lParam); break;
+    case WM_DROPFILES: dropFiles(reinterpret_cast<HDROP>(wParam)); break;
     }
     return 0;
 }

@@ -1,0 +1,374 @@
+#include "file_import.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bounded_text.h"
+
+namespace {
+
+size_t boundedLength(const char* text, size_t width) {
+    size_t length = 0;
+    while (length < width && text[length] != '\0') ++length;
+    return length;
+}
+
+// As an edit control limited to the field hands typed text back: the first
+// W - 1 characters and a terminator; the rest of the field stays clear.
+template <size_t W>
+void putCut(char (&field)[W], const char* text, size_t length) {
+    if (length > W - 1) length = W - 1;
+    std::memset(field, 0, W);
+    std::memcpy(field, text, length);
+}
+
+template <size_t W>
+void copyPath(char (&field)[W], const char* text) {
+    putCut(field, text, boundedLength(text, W));
+}
+
+// The last name of a path; a trailing backslash is no name of its own.
+void lastName(const char* path, const char*& name, size_t& length) {
+    size_t end = boundedLength(path, PATH_WIDTH);
+    if (end > 0 && path[end - 1] == '\\') --end;
+    size_t start = end;
+    while (start > 0 && path[start - 1] != '\\') --start;
+    name = path + start;
+    length = end - start;
+}
+
+// A path that names no file: empty, or ending in a backslash as a drive's root does.
+bool endsFolder(const char* path) {
+    const size_t length = boundedLength(path, PATH_WIDTH);
+    return length == 0 || path[length - 1] == '\\';
+}
+
+void itemName(const char* path, char (&name)[NAME_WIDTH]) {
+    const char* file;
+    size_t length;
+    lastName(path, file, length);
+    // A dot that starts the name begins no extension: ".PROFILE" keeps its name.
+    for (size_t i = length; i-- > 1;)
+        if (file[i] == '.') {
+            length = i;
+            break;
+        }
+    putCut(name, file, length);
+}
+
+class Importer {
+public:
+    Importer(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, ImportReport& report)
+        : doc(doc), results(results), place(place), report(report) {}
+
+    LeftOut* leaveOut(const char* path, ImportRefusal why) {
+        const uint32_t n = report.leftOut++;
+        if (n >= LEFT_OUT_LISTED) return nullptr;
+        LeftOut& out = report.listed[n];
+        std::memset(&out, 0, sizeof out);
+        out.why = why;
+        copyPath(out.path, path);
+        return &out;
+    }
+
+    // The disc's names on the way from its root to path (upper-cased, below
+    // the CD root), but those shared with the menu directory, whose names
+    // the disc check reports on the menu directory.
+    bool keepsNames(const char* path, size_t length, ImportRefusal& why, LeftOut& found) const {
+        const size_t rootLength = results.rootLength;
+        const size_t skip = rootLength == 3 ? rootLength : rootLength + 1;
+        if (length <= skip) return true;  // the CD root itself
+        const char* below = path + skip;
+        const size_t belowLength = length - skip;
+        const DiscNameCheck names = checkDiscPath(below, belowLength, sharedMenuNames(below, belowLength));
+        if (names.problem == DiscNameProblem::None) return true;
+        why = ImportRefusal::DiscName;
+        found.discName = names.problem;
+        found.character = names.character;
+        found.nameStart = static_cast<uint16_t>(skip + names.nameStart);
+        found.nameLength = static_cast<uint16_t>(names.nameLength);
+        return false;
+    }
+
+    // Where a file goes when it is taken: the location Browse gives, or why not.
+    bool placeFile(const char* path, char (&location)[LOCATION_WIDTH], ImportRefusal& why) const {
+        switch (makeItemLocation(path, *doc.setup, results, location)) {
+        case ItemLocationResult::SetupNeeded: why = ImportRefusal::SetupNeeded; return false;
+        case ItemLocationResult::OutsideCdRoot: why = ImportRefusal::OutsideCdRoot; return false;
+        case ItemLocationResult::TooLong: why = ImportRefusal::LocationTooLong; return false;
+        case ItemLocationResult::BelowCdRoot: return true;
+        }
+        return false;
+    }
+
+    // The path of something below the CD root: whether the disc keeps its names.
+    bool keepsPathNames(const char* path, size_t length, ImportRefusal& why, LeftOut& found) const {
+        char upper[PATH_WIDTH];
+        std::memcpy(upper, path, length);
+        upper[length] = '\0';
+        upperCaseAscii(upper, length);
+        return keepsNames(upper, length, why, found);
+    }
+
+    void leaveOut(const char* path, ImportRefusal why, const LeftOut& found) {
+        if (LeftOut* out = leaveOut(path, why)) {
+            out->discName = found.discName;
+            out->character = found.character;
+            out->nameStart = found.nameStart;
+            out->nameLength = found.nameLength;
+        }
+    }
+
+    void file(const ImportPath& file) {
+        LeftOut found{};
+        ImportRefusal why = ImportRefusal::NoGroupSelected;
+        char location[LOCATION_WIDTH];
+        AddItemRefusal room = checkAddItem(doc, place.group);
+        bool taken = false;
+        if (room == AddItemRefusal::NoGroupSelected) {
+            why = ImportRefusal::NoGroupSelected;
+        } else if (file.folder || endsFolder(file.path)) {
+            why = ImportRefusal::Folder;
+        } else if (file.cut || boundedLength(file.path, PATH_WIDTH) == PATH_WIDTH) {
+            why = ImportRefusal::PathTooLong;
+        } else if (!placeFile(file.path, location, why) ||
+                   !keepsPathNames(file.path, boundedLength(file.path, PATH_WIDTH), why, found)) {
+            // why and found say it
+        } else if (room != AddItemRefusal::None) {
+            why = room == AddItemRefusal::GroupFull ? ImportRefusal::GroupFull : ImportRefusal::MenuFull;
+        } else {
+            taken = true;
+        }
+        if (!taken) {
+            leaveOut(file.path, why, found);
+            return;
+        }
+        const uint32_t g = static_cast<uint32_t>(place.group);
+        const uint32_t count = itemCount(doc, g);
+        uint32_t p = addItemPosition(place.item);
+        if (p > count) p = count;
+        ItemRecord* record = insertItem(doc, g, p);
+        itemName(file.path, record->name);
+        // The location's text only: the buffer behind its terminator is not the record's.
+        copyPath(record->location, location);
+        place.item = static_cast<int>(p);
+        ++report.itemsTaken;
+    }
+
+    void folder(const ImportPath& folder, ImportName* entries, size_t count) {
+        if (!folder.folder) {
+            leaveOut(folder.path, ImportRefusal::NotAFolder);
+            return;
+        }
+        const size_t length = boundedLength(folder.path, PATH_WIDTH);
+        if (folder.cut || length == PATH_WIDTH) {
+            leaveOut(folder.path, ImportRefusal::PathTooLong);
+            return;
+        }
+        // Placed as a file in it would be; each file's own name is checked when it is taken.
+        const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
+        LeftOut found{};
+        ImportRefusal why = ImportRefusal::LocationTooLong;
+        char location[LOCATION_WIDTH];
+        char probe[PATH_WIDTH];
+        bool placed = trimmed + 2 < PATH_WIDTH;
+        if (placed) {
+            std::memcpy(probe, folder.path, trimmed);
+            std::memcpy(probe + trimmed, "\\X", 3);
+            placed = placeFile(probe, location, why) && keepsPathNames(folder.path, trimmed, why, found);
+        }
+        if (!placed) {
+            leaveOut(folder.path, why, found);
+            return;
+        }
+        placeGroup(folder, entries, count);
+    }
+
+private:
+    void placeGroup(const ImportPath& folder, ImportName* entries, size_t count) {
+        if (!canAddGroup(doc)) {
+            leaveOut(folder.path, ImportRefusal::GroupLimit);
+            return;
+        }
+        const uint32_t g = addGroupPosition(doc, place.group);
+        GroupRecord* record = insertGroup(doc, g);
+        const char* name;
+        size_t nameLength;
+        lastName(folder.path, name, nameLength);
+        putCut(record->name, name, nameLength);
+        place = {static_cast<int>(g), NO_SELECTION};
+        ++report.groupsTaken;
+
+        std::sort(entries, entries + count, [](const ImportName& a, const ImportName& b) { return byName(a, b); });
+        const size_t length = boundedLength(folder.path, PATH_WIDTH);
+        const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
+        for (size_t i = 0; i < count; ++i) {
+            // A folder's listing names the folder and its parent too.
+            if (isNoName(entries[i].name)) continue;
+            ImportPath path{};
+            const size_t nameLength = boundedLength(entries[i].name, PATH_WIDTH);
+            path.cut = trimmed + 1 + nameLength >= PATH_WIDTH;
+            BoundedText text = BoundedText::in(path.path);
+            text.put(folder.path, trimmed);
+            text.put("\\");
+            text.put(entries[i].name, nameLength);
+            path.folder = entries[i].folder;
+            if (path.folder) leaveOut(path.path, ImportRefusal::Subfolder);
+            else file(path);
+        }
+    }
+
+    // Letters compared without case, as the file manager lists names; then byte for byte.
+    static bool byName(const ImportName& a, const ImportName& b) {
+        auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+        const auto* x = reinterpret_cast<const unsigned char*>(a.name);
+        const auto* y = reinterpret_cast<const unsigned char*>(b.name);
+        int exact = 0;
+        for (size_t i = 0; i < PATH_WIDTH; ++i) {
+            if (fold(x[i]) != fold(y[i])) return fold(x[i]) < fold(y[i]);
+            if (exact == 0 && x[i] != y[i]) exact = x[i] < y[i] ? -1 : 1;
+            if (x[i] == '\0') break;
+        }
+        return exact < 0;
+    }
+
+    // No name of a file or folder in it: the folder itself, its parent, nothing.
+    static bool isNoName(const char* name) {
+        return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    }
+
+    size_t sharedMenuNames(const char* path, size_t length) const {
+        const char* menu = relativeMenuPath(*doc.setup, results);
+        const size_t menuLength = std::strlen(menu);
+        size_t shared = 0;
+        size_t at = 0;
+        while (shared < results.menuDepth && at <= menuLength) {
+            size_t end = at;
+            while (end < menuLength && menu[end] != '\\') ++end;
+            const size_t nameLength = end - at;
+            if (at + nameLength > length || std::memcmp(path + at, menu + at, nameLength) != 0) break;
+            if (at + nameLength < length && path[at + nameLength] != '\\') break;
+            ++shared;
+            at = end + 1;
+        }
+        return shared;
+    }
+
+    MenuDocument& doc;
+    const PathCheckResults& results;
+    ImportPlace& place;
+    ImportReport& report;
+};
+
+void describeRefusal(BoundedText& text, const LeftOut& out) {
+    switch (out.why) {
+    case ImportRefusal::NoGroupSelected: text.put("no group is selected"); return;
+    case ImportRefusal::SetupNeeded: text.put("no CD root yet, run Setup (Ctrl+Q) first"); return;
+    case ImportRefusal::OutsideCdRoot: text.put("outside the CD root"); return;
+    case ImportRefusal::PathTooLong: text.put("its path is longer than 259 characters"); return;
+    case ImportRefusal::LocationTooLong: text.put("its location would be longer than 255 characters"); return;
+    case ImportRefusal::GroupFull: text.put("the group holds 255 items"); return;
+    case ImportRefusal::MenuFull: text.put("the menu holds 1000 items"); return;
+    case ImportRefusal::GroupLimit: text.put("the menu holds 99 groups"); return;
+    case ImportRefusal::Folder: text.put("a folder: drop a folder on the Groups list"); return;
+    case ImportRefusal::Subfolder: text.put("a folder in the dropped one: only its files are taken"); return;
+    case ImportRefusal::NotAFolder: text.put("a file: drop files on the Items list"); return;
+    case ImportRefusal::DiscName: break;
+    }
+    const char* name = out.path + out.nameStart;
+    switch (out.discName) {
+    case DiscNameProblem::TooLong:
+        text.put("the disc cuts the name ");
+        text.quoted(name, out.nameLength);
+        text.put(" (");
+        text.number(out.nameLength);
+        text.put(" characters, at most ");
+        text.number(DISC_NAME_MAX);
+        text.put(")");
+        return;
+    case DiscNameProblem::Character:
+        text.put("the disc changes the name ");
+        text.quoted(name, out.nameLength);
+        if (static_cast<unsigned char>(out.character) >= 0x20) {
+            text.put(" (it holds ");
+            text.put(&out.character, 1);
+            text.put(")");
+        } else {
+            text.put(" (it holds character ");
+            text.number(static_cast<unsigned char>(out.character));
+            text.put(")");
+        }
+        return;
+    case DiscNameProblem::PathTooLong:
+    case DiscNameProblem::None: text.put("the path is too long for the disc, which leaves it out"); return;
+    }
+}
+
+}  // namespace
+
+void beginImport(ImportReport& report) {
+    report.groupsTaken = 0;
+    report.itemsTaken = 0;
+    report.leftOut = 0;
+}
+
+void importFiles(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath* files,
+                 size_t count, ImportReport& report) {
+    Importer importer(doc, results, place, report);
+    for (size_t i = 0; i < count; ++i) importer.file(files[i]);
+}
+
+void importFolder(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath& folder,
+                  ImportName* entries, size_t count, ImportReport& report) {
+    Importer(doc, results, place, report).folder(folder, entries, count);
+}
+
+size_t splitChosenFiles(const char* answer, size_t size, ImportPath* files, size_t capacity) {
+    const size_t first = boundedLength(answer, size);
+    if (first == 0 || first == size) return 0;
+    size_t at = first + 1;
+    if (at == size || answer[at] == '\0') {
+        if (capacity > 0) {
+            files[0] = {};
+            copyPath(files[0].path, answer);
+            files[0].cut = first >= PATH_WIDTH;
+        }
+        return 1;
+    }
+    const bool rooted = answer[first - 1] == '\\';
+    size_t count = 0;
+    while (at < size && answer[at] != '\0') {
+        const size_t length = boundedLength(answer + at, size - at);
+        if (at + length == size) break;  // not ended: no name
+        if (count < capacity) {
+            ImportPath& file = files[count];
+            file = {};
+            BoundedText text = BoundedText::in(file.path);
+            text.put(answer, first);
+            if (!rooted) text.put("\\");
+            text.put(answer + at, length);
+            file.cut = first + (rooted ? 0 : 1) + length >= PATH_WIDTH;
+        }
+        ++count;
+        at += length + 1;
+    }
+    return count;
+}
+
+void describeLeftOut(const ImportReport& report, char (&line)[IMPORT_MESSAGE_WIDTH]) {
+    BoundedText text = BoundedText::in(line);
+    text.number(report.leftOut, true);
+    text.put(" left out (what was taken stays):");
+    const uint32_t listed = report.leftOut < LEFT_OUT_LISTED ? report.leftOut : LEFT_OUT_LISTED;
+    for (uint32_t i = 0; i < listed; ++i) {
+        text.put("\n");
+        text.put(report.listed[i].path);
+        text.put(": ");
+        describeRefusal(text, report.listed[i]);
+    }
+    if (report.leftOut > listed) {
+        text.put("\nand ");
+        text.number(report.leftOut - listed, true);
+        text.put(" more");
+    }
+}

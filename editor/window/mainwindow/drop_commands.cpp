@@ -1,0 +1,185 @@
+// Drops and Add Files: the paths and a folder's names from the shell and the
+// file system, the import rules on them, then the lists and one message.
+#include "drop_commands.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "editor_window.h"
+#include "file_dialog_params.h"
+#include "file_import.h"
+#include "resource.h"
+
+namespace {
+
+// The dialog's answer is the folder and every name chosen: room for
+// hundreds of long names.
+constexpr DWORD CHOSEN_FILES_BYTES = 256 * 1024;
+
+ImportReport report;
+char message[IMPORT_MESSAGE_WIDTH];
+
+template <class T>
+T* obtain(size_t count) {
+    return static_cast<T*>(LocalAlloc(LPTR, (count > 0 ? count : 1) * sizeof(T)));
+}
+
+bool isFolder(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void markFolders(ImportPath* paths, size_t count) {
+    for (size_t i = 0; i < count; ++i) paths[i].folder = !paths[i].cut && isFolder(paths[i].path);
+}
+
+// The names in a folder (not below it), counted, then read into an area of
+// that size: a name that comes between the two is not taken.
+ImportName* listFolder(const char* folder, size_t& count) {
+    count = 0;
+    char pattern[MAX_PATH];
+    const int length = lstrlenA(folder);
+    const bool rooted = length > 0 && folder[length - 1] == '\\';
+    if (length + (rooted ? 1 : 2) >= MAX_PATH) return obtain<ImportName>(0);
+    lstrcpyA(pattern, folder);
+    lstrcatA(pattern, rooted ? "*" : "\\*");
+
+    WIN32_FIND_DATAA found;
+    size_t capacity = 0;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do ++capacity;
+        while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    ImportName* names = obtain<ImportName>(capacity);
+    if (names == nullptr || capacity == 0) return names;
+    search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        lstrcpynA(names[count].name, found.cFileName, PATH_WIDTH);
+        names[count].folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        ++count;
+    } while (count < capacity && FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void selectEntry(int list, int index) { SendDlgItemMessageA(editor.window, list, LB_SETCURSEL, index, 0); }
+
+// The lists show what was taken, its last record selected; then one message
+// names what was left out.
+void showImport(const ImportPlace& place) {
+    if (report.groupsTaken + report.itemsTaken > 0) {
+        editor.document.modified = true;
+        if (report.groupsTaken > 0) fillGroupList();
+        selectEntry(IDC_GROUPS, place.group);
+        showSelectedGroup();
+        if (place.item >= 0) {
+            selectEntry(IDC_ITEMS, place.item);
+            showSelectedItem();
+        }
+    }
+    if (report.leftOut == 0) return;
+    describeLeftOut(report, message);
+    MessageBoxA(editor.window, message, "Warning", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void importFolders(const ImportPath* paths, size_t count) {
+    ImportPlace place{selectedGroup(), NO_SELECTION};
+    for (size_t i = 0; i < count; ++i) {
+        size_t names = 0;
+        ImportName* entries = paths[i].folder ? listFolder(paths[i].path, names) : nullptr;
+        if (paths[i].folder && entries == nullptr) {
+            errorBox(MESSAGE_SWAP_NO_MEMORY);
+            break;
+        }
+        importFolder(editor.document, editor.pathCheck, place, paths[i], entries, names, report);
+        if (entries) LocalFree(entries);
+    }
+    showImport(place);
+}
+
+// The list under the drop point: the window's client coordinates.
+int dropTarget(HDROP drop) {
+    POINT point;
+    if (!DragQueryPoint(drop, &point)) return 0;
+    HWND child = ChildWindowFromPointEx(editor.window, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    return child != nullptr && child != editor.window ? GetDlgCtrlID(child) : 0;
+}
+
+}  // namespace
+
+void acceptDrops(HWND window) { DragAcceptFiles(window, TRUE); }
+
+void dropFiles(HDROP drop) {
+    const int target = dropTarget(drop);
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    ImportPath* paths = target == IDC_ITEMS || target == IDC_GROUPS ? obtain<ImportPath>(count) : nullptr;
+    if (paths != nullptr) {
+        for (UINT i = 0; i < count; ++i) {
+            paths[i].cut = DragQueryFileA(drop, i, nullptr, 0) >= PATH_WIDTH;
+            DragQueryFileA(drop, i, paths[i].path, PATH_WIDTH);
+        }
+    }
+    DragFinish(drop);
+    if (target != IDC_ITEMS && target != IDC_GROUPS) {
+        refuse(MESSAGE_DROP_ON_A_LIST);
+        return;
+    }
+    if (paths == nullptr) {
+        errorBox(MESSAGE_SWAP_NO_MEMORY);
+        return;
+    }
+    takeBackInfoText();
+    markFolders(paths, count);
+    beginImport(report);
+    if (target == IDC_ITEMS) {
+        ImportPlace place{selectedGroup(), selectedItem()};
+        importFiles(editor.document, editor.pathCheck, place, paths, count, report);
+        showImport(place);
+    } else {
+        importFolders(paths, count);
+    }
+    LocalFree(paths);
+}
+
+void addFiles() {
+    MenuDocument& doc = editor.document;
+    const int g = selectedGroup();
+    const AddItemRefusal refusal = checkAddItem(doc, g);
+    if (refusal != AddItemRefusal::None) {
+        refuse(addItemRefusalMessage(refusal));
+        return;
+    }
+    // As Browse: the files could not be placed.
+    if (doc.setup->cdroot[0] == '\0') {
+        refuse(MESSAGE_RUN_SETUP_FIRST);
+        return;
+    }
+    char* answer = obtain<char>(CHOSEN_FILES_BYTES);
+    if (answer == nullptr) {
+        errorBox(MESSAGE_SWAP_NO_MEMORY);
+        return;
+    }
+    if (!chooseFiles(editor.window, ITEM_FILE_FILTERS, "Select files to add to your menu", answer, CHOSEN_FILES_BYTES)) {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) refuse(MESSAGE_TOO_MANY_FILES);
+        LocalFree(answer);
+        return;
+    }
+    const size_t count = splitChosenFiles(answer, CHOSEN_FILES_BYTES, nullptr, 0);
+    ImportPath* files = obtain<ImportPath>(count);
+    if (files == nullptr) {
+        LocalFree(answer);
+        errorBox(MESSAGE_SWAP_NO_MEMORY);
+        return;
+    }
+    splitChosenFiles(answer, CHOSEN_FILES_BYTES, files, count);
+    LocalFree(answer);
+    markFolders(files, count);
+    ImportPlace place{g, selectedItem()};
+    beginImport(report);
+    importFiles(doc, editor.pathCheck, place, files, count, report);
+    LocalFree(files);
+    showImport(place);
+}

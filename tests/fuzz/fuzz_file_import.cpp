@@ -1,0 +1,178 @@
+// Files and folders taken in at once (drops, Add Files): whatever the shell
+// or the file dialog hands over, the menu stays within its limits, every
+// path is either taken or named once, the records already there keep their
+// order, and each item taken carries its file's name and Browse's location
+// with nothing behind their terminators.
+//
+// Input: the CD root and the menu directory (checked as Setup checks them;
+// a refusal leaves no CD root), the groups already there (a count, then
+// each one's items), the selection, then how the paths come: 0 files on the
+// item list, 1 a folder on the group list with its names, 2 the answer of
+// the multi-select file dialog.
+#include <string>
+#include <vector>
+
+#include "file_import.h"
+#include "fuzz_input.h"
+#include "test_document.h"
+
+namespace {
+
+constexpr uint32_t TAG_WIDTH = 8;
+
+// Existing items carry their place in the menu as a tag, so that what a
+// drop moves can be followed. A backslash: no name taken from a path has one.
+void tagItems(MenuDocument& doc) {
+    uint32_t n = 0;
+    for (uint32_t g = 0; g < groupCount(doc); ++g)
+        for (uint32_t i = 0; i < itemCount(doc, g); ++i) std::snprintf(item(doc, g, i)->name, TAG_WIDTH, "\\%u", n++);
+}
+
+std::vector<std::string> tags(const MenuDocument& doc) {
+    std::vector<std::string> found;
+    for (uint32_t g = 0; g < groupCount(doc); ++g)
+        for (uint32_t i = 0; i < itemCount(doc, g); ++i)
+            if (item(doc, g, i)->name[0] == '\\') found.emplace_back(item(doc, g, i)->name);
+    return found;
+}
+
+bool clearBehind(const char* field, size_t width) {
+    const size_t length = strnlen(field, width);
+    for (size_t k = length; k < width; ++k)
+        if (field[k] != '\0') return false;
+    return length < width;
+}
+
+// Whether a record is the item a path becomes: Browse's location, the
+// file's name without its extension cut to the field.
+bool isItemOf(const MenuDocument& doc, const PathCheckResults& results, const ItemRecord& record,
+              const std::string& path) {
+    char location[LOCATION_WIDTH];
+    if (path.size() >= PATH_WIDTH ||
+        makeItemLocation(path.c_str(), *doc.setup, results, location) != ItemLocationResult::BelowCdRoot ||
+        std::strcmp(location, record.location) != 0)
+        return false;
+    const std::string file = path.substr(path.rfind('\\') + 1);
+    const size_t dot = file.rfind('.');
+    const std::string name = (dot != std::string::npos && dot > 0 ? file.substr(0, dot) : file).substr(0, NAME_WIDTH - 1);
+    return name == record.name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    static TestDocument test;
+    MenuDocument& doc = test.doc;
+    setDefaultDocument(doc);
+    in.text(doc.setup->cdroot, PATH_WIDTH);
+    in.text(doc.setup->menudir, PATH_WIDTH);
+    PathCheckResults results{};
+    if (checkSetupPaths(*doc.setup, results, [](const char*) { return true; }) != PathCheckResult::Accepted)
+        setDefaultDocument(doc);
+
+    const uint32_t groups = in.byte() % (MAX_GROUPS + 1);
+    for (uint32_t g = 0; g < groups; ++g) {
+        insertGroup(doc, g);
+        uint32_t items = in.byte();
+        if (items > MAX_ITEMS_PER_GROUP) items = MAX_ITEMS_PER_GROUP;
+        if (items > MAX_ITEMS - totalItems(doc)) items = MAX_ITEMS - totalItems(doc);
+        itemHeader(doc)->itemCount[g] = static_cast<uint8_t>(items);
+    }
+    tagItems(doc);
+    const std::vector<std::string> before = tags(doc);
+    const uint32_t groupsBefore = groupCount(doc);
+    const uint32_t itemsBefore = totalItems(doc);
+    ImportPlace place{static_cast<int8_t>(in.byte()), static_cast<int16_t>(in.u16())};
+    const ImportPlace start = place;
+
+    static ImportReport report;
+    beginImport(report);
+    static ImportPath paths[16];
+    static ImportName names[16];
+    const uint8_t mode = in.byte() % 3;
+    size_t count = 0;
+    size_t expected = 0;  // paths the report must account for
+    if (mode == 1) {
+        paths[0] = {};
+        in.field(paths[0].path, PATH_WIDTH);
+        const uint8_t flags = in.byte();
+        paths[0].folder = flags & 1;
+        paths[0].cut = flags & 2;
+        count = in.byte() % 16;
+        size_t steps = 0;
+        for (size_t k = 0; k < count; ++k) {
+            names[k] = {};
+            in.text(names[k].name, PATH_WIDTH);
+            names[k].folder = in.byte() & 1;
+            steps += names[k].name[0] == '\0' || std::strcmp(names[k].name, ".") == 0 ||
+                     std::strcmp(names[k].name, "..") == 0;
+        }
+        importFolder(doc, results, place, paths[0], names, count, report);
+        expected = report.groupsTaken == 1 ? count - steps : 1;
+        FUZZ_CHECK(report.groupsTaken == 1 || report.itemsTaken == 0);
+    } else {
+        if (mode == 0) {
+            count = in.byte() % 16;
+            for (size_t k = 0; k < count; ++k) {
+                paths[k] = {};
+                in.field(paths[k].path, PATH_WIDTH);
+                const uint8_t flags = in.byte();
+                paths[k].folder = flags & 1;
+                paths[k].cut = flags & 2;
+            }
+        } else {
+            const size_t answerSize = in.left();
+            const char* answer = reinterpret_cast<const char*>(in.take(answerSize));
+            const size_t total = splitChosenFiles(answer, answerSize, nullptr, 0);
+            count = splitChosenFiles(answer, answerSize, paths, 16);
+            FUZZ_CHECK(count == total);
+            count = count < 16 ? count : 16;
+            for (size_t k = 0; k < count; ++k) FUZZ_CHECK(paths[k].cut || strnlen(paths[k].path, PATH_WIDTH) < PATH_WIDTH);
+        }
+        importFiles(doc, results, place, paths, count, report);
+        expected = count;
+        FUZZ_CHECK(report.groupsTaken == 0);
+    }
+
+    // Within the limits, everything accounted for, nothing lost or moved out of order.
+    FUZZ_CHECK(groupCount(doc) <= MAX_GROUPS && totalItems(doc) <= MAX_ITEMS);
+    for (uint32_t g = 0; g < groupCount(doc); ++g) FUZZ_CHECK(itemCount(doc, g) <= MAX_ITEMS_PER_GROUP);
+    FUZZ_CHECK(report.itemsTaken + report.leftOut == expected);
+    FUZZ_CHECK(groupCount(doc) == groupsBefore + report.groupsTaken);
+    FUZZ_CHECK(totalItems(doc) == itemsBefore + report.itemsTaken);
+    FUZZ_CHECK(tags(doc) == before);
+    for (uint32_t k = 0; k < report.leftOut && k < LEFT_OUT_LISTED; ++k)
+        FUZZ_CHECK(strnlen(report.listed[k].path, PATH_WIDTH) < PATH_WIDTH);
+
+    // The records taken lie together where the place ended, the items of
+    // the paths given (a folder's: its names, sorted), in their order.
+    std::vector<std::string> offered;
+    std::string folder(paths[0].path, strnlen(paths[0].path, PATH_WIDTH));
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();  // a drive's root
+    for (size_t k = 0; k < count; ++k) {
+        if (mode != 1) offered.emplace_back(paths[k].path, strnlen(paths[k].path, PATH_WIDTH));
+        else if (!names[k].folder) offered.push_back(folder + "\\" + names[k].name);
+    }
+    if (report.itemsTaken > 0) {
+        FUZZ_CHECK(place.group >= 0 && static_cast<uint32_t>(place.group) < groupCount(doc));
+        FUZZ_CHECK(place.item >= 0 && static_cast<uint32_t>(place.item) < itemCount(doc, place.group));
+        FUZZ_CHECK(mode == 1 || place.group == start.group);
+        uint32_t k = static_cast<uint32_t>(place.item) + 1 - report.itemsTaken;
+        const uint32_t end = static_cast<uint32_t>(place.item) + 1;
+        for (const std::string& path : offered) {
+            if (k == end) break;
+            const ItemRecord& record = *item(doc, place.group, k);
+            if (!isItemOf(doc, results, record, path)) continue;
+            FUZZ_CHECK(clearBehind(record.name, NAME_WIDTH) && clearBehind(record.location, LOCATION_WIDTH));
+            FUZZ_CHECK(clearBehind(record.infoText, INFO_WIDTH) && record.infoText[0] == '\0');
+            ++k;
+        }
+        FUZZ_CHECK(k == end);
+    }
+
+    static char message[IMPORT_MESSAGE_WIDTH];
+    describeLeftOut(report, message);
+    FUZZ_CHECK(strnlen(message, IMPORT_MESSAGE_WIDTH) < IMPORT_MESSAGE_WIDTH);
+    return 0;
+}
