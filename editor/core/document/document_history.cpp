@@ -110,6 +110,34 @@ void rotateRight(uint8_t* p, size_t bytes, size_t r, uint8_t* scratch) {
     }
 }
 
+// rotateRight that also leaves the result in copy, a chunk at a time while it
+// is still in the cache: undo and redo keep the history's copy of the state
+// for about the price of the move alone.
+void rotateRightInto(uint8_t* p, uint8_t* copy, size_t bytes, size_t r, uint8_t* scratch) {
+    constexpr size_t CHUNK = 32768;
+    const size_t rest = bytes - r;
+    if (r <= rest) {
+        std::memcpy(scratch, p + rest, r);
+        for (size_t end = rest; end > 0;) {
+            const size_t start = end > CHUNK ? end - CHUNK : 0;
+            std::memmove(p + r + start, p + start, end - start);
+            std::memcpy(copy + r + start, p + r + start, end - start);
+            end = start;
+        }
+        std::memcpy(p, scratch, r);
+        std::memcpy(copy, scratch, r);
+    } else {
+        std::memcpy(scratch, p, rest);
+        for (size_t start = 0; start < r; start += CHUNK) {
+            const size_t n = r - start < CHUNK ? r - start : CHUNK;
+            std::memmove(p + start, p + rest + start, n);
+            std::memcpy(copy + start, p + start, n);
+        }
+        std::memcpy(p + r, scratch, rest);
+        std::memcpy(copy + r, scratch, rest);
+    }
+}
+
 void swapBytes(uint8_t* a, uint8_t* b, size_t bytes) {
     uint8_t chunk[256];
     while (bytes > 0) {
@@ -243,12 +271,14 @@ bool writeRecords(StepWriter& w, uint8_t s, uint8_t* old, const uint8_t* now, ui
     return writeRuns(w, s, old, now, first * unit, end * unit);
 }
 
-// Forward turns the state before a step into the one after it; backward undoes it.
+// Forward turns the state before a step into the one after it; backward
+// undoes it. The history's copy follows the document.
 void applyStep(DocumentHistory& h, MenuDocument& doc, const HistoryStep& step, bool forward) {
     const uint8_t* begin = logOf(h) + step.start;
     const uint8_t* end = begin + step.bytes;
     // Each segment has at most one rotation, and its runs lie on the rotated
-    // bytes: forward rotates first, backward puts the runs back first.
+    // bytes: forward rotates first, backward puts the runs back first. A
+    // rotation brings its whole range into the copy; runs are copied last.
     for (int pass = 0; pass < 3; ++pass) {
         for (const uint8_t* at = begin; at < end;) {
             const Op op = readOp(at);
@@ -256,14 +286,15 @@ void applyStep(DocumentHistory& h, MenuDocument& doc, const HistoryStep& step, b
             uint8_t* data = const_cast<uint8_t*>(at) + OP_HEADER_BYTES;
             at += opBytes(op);
             if (target == nullptr) continue;
+            uint8_t* copy = snapshotOf(h) + SEGMENT[op.segment].at;
             const bool rotationPass = forward ? pass == 0 : pass == 1;
-            if (pass == 2) {
-                std::memcpy(snapshotOf(h) + SEGMENT[op.segment].at + op.offset, target + op.offset, op.length);
-            } else if (op.rotation != 0 && rotationPass) {
-                rotateRight(target + op.offset, op.length, forward ? op.rotation : op.length - op.rotation,
-                            scratchOf(h));
-            } else if (op.rotation == 0 && !rotationPass) {
+            if (op.rotation != 0 && rotationPass) {
+                rotateRightInto(target + op.offset, copy + op.offset, op.length,
+                                forward ? op.rotation : op.length - op.rotation, scratchOf(h));
+            } else if (op.rotation == 0 && pass < 2 && !rotationPass) {
                 swapBytes(target + op.offset, data, op.length);
+            } else if (op.rotation == 0 && pass == 2) {
+                std::memcpy(copy + op.offset, target + op.offset, op.length);
             }
         }
     }
