@@ -74,16 +74,36 @@ void showChangedDocument(int g, int i) {
     SendMessageA(editor.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loadMainIcon()));
 }
 
+// The first group whose record the step changed, added or took away; -1 when none.
+int firstChangedGroup(const uint8_t* before, const uint8_t* after) {
+    const uint32_t was = menuHeaderOf(before)->groupCount;
+    const uint32_t is = menuHeaderOf(after)->groupCount;
+    const uint32_t most = was > is ? was : is;
+    for (uint32_t g = 0; g < most && g < MAX_GROUPS; ++g)
+        if (g >= was || g >= is ||
+            std::memcmp(groupRecordOf(before, g), groupRecordOf(after, g), sizeof(GroupRecord)) != 0)
+            return static_cast<int>(g);
+    return -1;
+}
+
 void step(bool (*move)(DocumentHistory&, MenuDocument&)) {
     commitTexts();
     recordChanges();
-    const int g = selectedGroup();
-    const int i = selectedItem();
+    int g = selectedGroup();
+    int i = selectedItem();
+    MenuDocument& doc = editor.document;
     char before[2][PATH_WIDTH];
-    std::memcpy(before[0], editor.document.setup->cdroot, PATH_WIDTH);
-    std::memcpy(before[1], editor.document.setup->menudir, PATH_WIDTH);
-    if (!move(history, editor.document)) return;
+    std::memcpy(before[0], doc.setup->cdroot, PATH_WIDTH);
+    std::memcpy(before[1], doc.setup->menudir, PATH_WIDTH);
+    static uint8_t groupsBefore[GROUP_BLOCK_MAX];
+    std::memcpy(groupsBefore, doc.groupBlock, GROUP_BLOCK_MAX);
+    if (!move(history, doc)) return;
     recheckSetupPaths(before);
+    // A step that added, deleted or moved groups shows the first group it touched.
+    if (const int changed = firstChangedGroup(groupsBefore, doc.groupBlock); changed >= 0) {
+        g = changed;
+        i = -1;
+    }
     showChangedDocument(g, i);
     showModified();
 }
