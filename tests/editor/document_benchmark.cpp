@@ -222,7 +222,9 @@ void measureHistory(benchmark::State& state, const char* name, Prepare prepare, 
     prepare(b);
     b.save();
     double op = 0, record = 0, undo = 0, redo = 0, bytes = 0;
-    auto seconds = [](Clock::time_point a, Clock::time_point z) { return std::chrono::duration<double>(z - a).count(); };
+    auto seconds = [](Clock::time_point a, Clock::time_point z) {
+        return std::chrono::duration<double>(z - a).count();
+    };
     for (auto _ : state) {
         b.restore();
         resetHistory(*b.history, b.doc);
@@ -307,7 +309,7 @@ void printHistoryMemory() {
     HistoryBench b;
     resetHistory(*b.history, b.doc);
     std::vector<uint8_t> area(MAX_ITEMS_PER_GROUP * sizeof(ItemRecord));
-    std::printf("\n%-8s %12s %12s\n", "steps", "steps held", "log bytes");
+    std::printf("\n%-8s %12s %12s\n", "commands", "steps held", "log bytes");
     uint32_t taken = 0;
     for (const uint32_t until : {100u, 1000u, 5000u}) {
         for (; taken < until; ++taken) {
