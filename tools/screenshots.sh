@@ -75,3 +75,11 @@ sleep 1
 wine "${desktop[@]}" "$steps" editor drop groups "$(winepath -w "$demo/CD/DOCS")"
 sleep 1
 shot author-drop 520x340+140+130
+
+# The editor after Undo (Ctrl+Z) took back a move of the first group: the
+# group is in its place again and still selected.
+wine "${desktop[@]}" "$steps" editor group 0
+wine "${desktop[@]}" "$steps" editor command 24342
+sleep 1
+wine "${desktop[@]}" "$steps" editor command 24347
+shot author-undo 520x340+140+130

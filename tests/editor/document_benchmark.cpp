@@ -1,14 +1,17 @@
 // Each record operation on a full menu against plain memmoves of the bytes it
 // has to move. The ratio of the two is the operation's own overhead; the
-// budget is 2.
+// budget is 2. Then each operation with the history: recording its step,
+// undoing and redoing it, and the bytes the history holds after many steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document_history.h"
 #include "menu_document.h"
 
 namespace {
@@ -190,7 +193,155 @@ void swapItemsOfLastGroup(benchmark::State& state) {
             [&] { exchange(b.itemAt(first), b.itemAt(first + 1), scratch, sizeof(ItemRecord)); });
 }
 
+// ---------------------------------------------------------------------------
+// The history. The operation as the editor runs it is the operation and its
+// recording; undo and redo put the document and the history's copy back.
+
+struct HistoryFigures {
+    const char* operation;
+    double operationNs, recordNs, undoNs, redoNs, stepBytes;
+};
+std::vector<HistoryFigures> historyTable;
+
+struct HistoryBench : Bench {
+    DroppedIcons dropped{};
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(HISTORY_BUFFER_BYTES);
+    std::unique_ptr<DocumentHistory> history = std::make_unique<DocumentHistory>();
+    HistoryBench() {
+        doc.dropped = &dropped;
+        history->buffer = buffer.data();
+    }
+};
+
+// Undo and redo run in pairs a few times per operation, each pair leaving the
+// document as the operation did, so that they are timed as warm as it is.
+template <class Prepare, class Operation>
+void measureHistory(benchmark::State& state, const char* name, Prepare prepare, Operation operation) {
+    constexpr int PAIRS = 4;
+    HistoryBench b;
+    prepare(b);
+    b.save();
+    double op = 0, record = 0, undo = 0, redo = 0, bytes = 0;
+    auto seconds = [](Clock::time_point a, Clock::time_point z) {
+        return std::chrono::duration<double>(z - a).count();
+    };
+    for (auto _ : state) {
+        b.restore();
+        resetHistory(*b.history, b.doc);
+        const auto t0 = Clock::now();
+        operation(b);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        recordStep(*b.history, b.doc);
+        const auto t2 = Clock::now();
+        op += seconds(t0, t1);
+        record += seconds(t1, t2);
+        double pairs = 0;
+        for (int k = 0; k < PAIRS; ++k) {
+            const auto u0 = Clock::now();
+            undoStep(*b.history, b.doc);
+            benchmark::ClobberMemory();
+            const auto u1 = Clock::now();
+            redoStep(*b.history, b.doc);
+            benchmark::ClobberMemory();
+            const auto u2 = Clock::now();
+            undo += seconds(u0, u1) / PAIRS;
+            redo += seconds(u1, u2) / PAIRS;
+            pairs += seconds(u0, u2);
+        }
+        bytes = static_cast<double>(historyLogBytes(*b.history));
+        state.SetIterationTime(seconds(t0, t2) + pairs);
+    }
+    const double runs = static_cast<double>(state.iterations()) / 1e9;
+    const HistoryFigures figures{name, op / runs, record / runs, undo / runs, redo / runs, bytes};
+    state.counters["undo_per_op"] = undo / op;
+    for (HistoryFigures& f : historyTable)
+        if (std::strcmp(f.operation, name) == 0) {
+            f = figures;
+            return;
+        }
+    historyTable.push_back(figures);
+}
+
+void noPreparation(HistoryBench&) {}
+
+void historyInsertGroup(benchmark::State& state) {
+    measureHistory(state, "insertGroup", [](HistoryBench& b) { deleteGroup(b.doc, MAX_GROUPS - 1); },
+                   [](HistoryBench& b) { insertGroup(b.doc, 0); });
+}
+void historyDeleteGroup(benchmark::State& state) {
+    measureHistory(state, "deleteGroup", noPreparation, [](HistoryBench& b) { deleteGroup(b.doc, 0); });
+}
+void historySwapGroups(benchmark::State& state) {
+    std::vector<uint8_t> area(MAX_ITEMS_PER_GROUP * sizeof(ItemRecord));
+    measureHistory(state, "swapGroups", noPreparation, [&](HistoryBench& b) { swapGroups(b.doc, 0, area.data()); });
+}
+void historyInsertItem(benchmark::State& state) {
+    measureHistory(state, "insertItem", [](HistoryBench& b) { deleteItem(b.doc, MAX_GROUPS - 1, 0); },
+                   [](HistoryBench& b) { insertItem(b.doc, 0, 0); });
+}
+void historyDeleteItem(benchmark::State& state) {
+    measureHistory(state, "deleteItem", noPreparation, [](HistoryBench& b) { deleteItem(b.doc, 0, 0); });
+}
+void historySwapItems(benchmark::State& state) {
+    measureHistory(state, "swapItems", noPreparation, [](HistoryBench& b) { swapItems(b.doc, MAX_GROUPS - 1, 0); });
+}
+// An Edit Item dialog that rewrites all three texts of the last item.
+void historyEditItem(benchmark::State& state) {
+    measureHistory(state, "editItem", noPreparation, [](HistoryBench& b) {
+        ItemRecord* r = itemRecordOf(b.doc.itemTable, MAX_ITEMS - 1);
+        std::memset(r->name, 'N', sizeof r->name - 1);
+        std::memset(r->infoText, 'I', sizeof r->infoText - 1);
+        std::memset(r->location, 'L', sizeof r->location - 1);
+    });
+}
+void historySetup(benchmark::State& state) {
+    measureHistory(state, "setup", noPreparation, [](HistoryBench& b) {
+        std::snprintf(b.doc.setup->cdroot, PATH_WIDTH, "D:\\DISC\\ROOT");
+        std::snprintf(b.doc.setup->menudir, PATH_WIDTH, "D:\\DISC\\ROOT\\MENU");
+        b.doc.setup->options ^= OPTION_WIN4_EXE;
+    });
+}
+
+// The bytes the log holds after a run of ordinary commands on the largest
+// menu: edits, moves, and items added and deleted at the top.
+void printHistoryMemory() {
+    HistoryBench b;
+    resetHistory(*b.history, b.doc);
+    std::vector<uint8_t> area(MAX_ITEMS_PER_GROUP * sizeof(ItemRecord));
+    std::printf("\n%-8s %12s %12s\n", "commands", "steps held", "log bytes");
+    uint32_t taken = 0;
+    for (const uint32_t until : {100u, 1000u, 5000u}) {
+        for (; taken < until; ++taken) {
+            const uint32_t g = taken % (MAX_GROUPS - 1);
+            switch (taken % 5) {
+            case 0: std::snprintf(group(b.doc, g)->infoText, INFO_WIDTH, "Info %u of the group", taken); break;
+            case 1: swapGroups(b.doc, g, area.data()); break;
+            case 2: std::snprintf(item(b.doc, g, 0)->name, NAME_WIDTH, "Item renamed %u", taken); break;
+            case 3: swapItems(b.doc, g, 1); break;
+            case 4:
+                deleteItem(b.doc, g, 0);
+                insertItem(b.doc, g, 0);
+                break;
+            }
+            recordStep(*b.history, b.doc);
+        }
+        std::printf("%-8u %12u %12zu\n", until, b.history->count, historyLogBytes(*b.history));
+    }
+    std::printf("fixed: %zu bytes (two copies of the %zu-byte document, %zu scratch, a log of %zu)\n",
+                HISTORY_BUFFER_BYTES, HISTORY_STATE_BYTES, HISTORY_SCRATCH_BYTES, HISTORY_LOG_BYTES);
+}
+
 }  // namespace
+
+BENCHMARK(historyInsertGroup)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historyDeleteGroup)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historySwapGroups)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historyInsertItem)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historyDeleteItem)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historySwapItems)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historyEditItem)->UseManualTime()->MinTime(0.1);
+BENCHMARK(historySetup)->UseManualTime()->MinTime(0.1);
 
 BENCHMARK(insertGroupAtTop)->UseManualTime()->MinTime(0.1);
 BENCHMARK(deleteFirstGroup)->UseManualTime()->MinTime(0.1);
@@ -214,5 +365,20 @@ int main(int argc, char** argv) {
                     ratio);
     }
     std::printf("%s\n", withinBudget ? "every ratio within the budget of 2" : "OVER THE BUDGET OF 2");
+
+    // The operation with its recording is what a command costs in the editor;
+    // undo and redo are compared with it and with the bare operation.
+    std::printf("\n%-12s %10s %10s %10s %10s %8s %8s %10s %10s\n", "operation", "op ns", "record ns", "undo ns",
+                "redo ns", "undo/op", "redo/op", "undo/cmd", "step bytes");
+    bool undoWithin = true;
+    for (const HistoryFigures& f : historyTable) {
+        const double command = f.operationNs + f.recordNs;
+        undoWithin = undoWithin && f.undoNs <= 2.0 * f.operationNs;
+        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %10.2f %10.0f\n", f.operation, f.operationNs,
+                    f.recordNs, f.undoNs, f.redoNs, f.undoNs / f.operationNs, f.redoNs / f.operationNs,
+                    f.undoNs / command, f.stepBytes);
+    }
+    std::printf("%s\n", undoWithin ? "every undo within twice its operation" : "AN UNDO OVER TWICE ITS OPERATION");
+    printHistoryMemory();
     return 0;
 }

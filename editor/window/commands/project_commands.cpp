@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor_window.h"
+#include "history_commands.h"
 #include "project_load.h"
 #include "project_logic.h"
 #include "project_store.h"
@@ -48,6 +49,7 @@ LoadResult loadProject(const char* project, bool fresh) {
     if (load.told[0] != '\0') MessageBoxA(editor.window, load.told, "Warning", MB_OK | MB_ICONINFORMATION);
     if (load.result != LoadResult::Loaded && load.result != LoadResult::SetupRejected) return load.result;
     showLoadedDocument();
+    forgetHistory();
     if (load.result == LoadResult::SetupRejected) errorBox(MESSAGE_SETUP_UNREADABLE);
     return load.result;
 }
@@ -93,6 +95,7 @@ bool newDocument() {
     UpdateWindow(editor.window);
     showStartupState();
     SendDlgItemMessageA(editor.window, IDC_GROUPS, LB_RESETCONTENT, 0, 0);
+    forgetHistory();
     return true;
 }
 
@@ -118,6 +121,7 @@ SaveResult saveProject() {
     doc.modified = false;
     SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
     SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
+    historySaved();
     return SaveResult::Saved;
 }
 

@@ -29,7 +29,7 @@ void onInitDialog(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_MENUDIR, setup.menudir);
     if (setup.cdroot[0] == '\0') return;
     if (MessageBoxA(editor.window, MESSAGE_SETUP_CHANGE_WARNING, "Warning", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
-        EndDialog(dialog, 0);  // declined: nothing changed, yet the document counts as edited
+        EndDialog(dialog, 0);  // declined: nothing changed, and the history finds no change
         return;
     }
     SendDlgItemMessageA(dialog, IDC_CDROOT, EM_LIMITTEXT, PATH_WIDTH - 1, 0);

@@ -95,6 +95,8 @@ void showStartupState() {
 void takeBackInfoText() {
     if (editor.infoBinding == nullptr || !SendDlgItemMessageA(editor.window, IDC_INFO, EM_GETMODIFY, 0, 0)) return;
     GetDlgItemTextA(editor.window, IDC_INFO, editor.infoBinding, INFO_WIDTH);
+    // Taken: Ctrl+Z now undoes it as a step of the document.
+    SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
     editor.document.modified = true;
 }
 

@@ -7,6 +7,7 @@
 #include "drop_commands.h"
 #include "editor_window.h"
 #include "help_commands.h"
+#include "history_commands.h"
 #include "project_commands.h"
 #include "resource.h"
 #include "setup_dialog.h"
@@ -62,6 +63,7 @@ void onInitDialog(HWND window) {
 
     SendDlgItemMessageA(window, IDC_TITLE, EM_LIMITTEXT, NAME_WIDTH - 1, 0);
     SendDlgItemMessageA(window, IDC_INFO, EM_LIMITTEXT, INFO_WIDTH - 1, 0);
+    startHistory();
 }
 
 void showAbout() {
@@ -136,6 +138,11 @@ void runCommand(int command) {
 void onCommand(WPARAM wParam) {
     int id = LOWORD(wParam);
     int notification = HIWORD(wParam);
+    // Before anything takes the boxes' typing: Ctrl+Z may be theirs.
+    if (id == CMD_UNDO) return undoCommand();
+    if (id == CMD_REDO) return redoCommand();
+    // Text typed into a box becomes a step of its own once the box is left.
+    if (notification == EN_KILLFOCUS && (id == IDC_TITLE || id == IDC_INFO)) return commitTexts();
     // Return reaches the window as IDOK: in a list it does what a double click does.
     if (id == IDOK) {
         id = GetDlgCtrlID(GetFocus());
@@ -159,7 +166,8 @@ void onCommand(WPARAM wParam) {
         }
     }
     if (id < CMD_FIRST || id > CMD_LAST) return;
-    takeBackInfoText();
+    commitTexts();
+    recordChanges();
     runCommand(id);
 }
 
@@ -190,10 +198,7 @@ void releaseDocumentBuffers(MenuDocument& doc) {
     doc.itemTable = nullptr;
 }
 
-bool isDocumentDirty() {
-    return editor.document.modified || SendDlgItemMessageA(editor.window, IDC_TITLE, EM_GETMODIFY, 0, 0) ||
-           SendDlgItemMessageA(editor.window, IDC_INFO, EM_GETMODIFY, 0, 0);
-}
+bool isDocumentDirty() { return documentDiffersFromSaved(); }
 
 bool checkUnsavedChanges() {
     if (!isDocumentDirty()) return true;
@@ -227,6 +232,7 @@ void setCurrentIcon(HICON icon) {
 }
 
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HistoryScope scope(message);
     switch (message) {
     case WM_INITDIALOG: onInitDialog(window); break;
     case WM_COMMAND: onCommand(wParam); break;
@@ -245,6 +251,7 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_CONTEXTMENU: showListMenu(reinterpret_cast<HWND>(wParam), lParam); break;
     case WM_DROPFILES: dropFiles(reinterpret_cast<HDROP>(wParam)); break;
+    case WM_INITMENUPOPUP: updateHistoryMenu(); break;
     }
     return 0;
 }
