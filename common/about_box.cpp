@@ -132,15 +132,8 @@ INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
 void addAboutToSystemMenu(HWND window, UINT commandId) {
     HMENU systemMenu = GetSystemMenu(window, FALSE);
     if (systemMenu == nullptr) return;
-    char text[] = "About...";
-    MENUITEMINFOA item = {};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_TYPE;
-    item.fType = MFT_STRING;
-    item.wID = commandId;
-    item.dwTypeData = text;
-    item.cch = 8;
-    InsertMenuItemA(systemMenu, 6, TRUE, &item);
+    // The same entry as InsertMenuItemA makes, without a structure to fill: the player's budget counts bytes.
+    InsertMenuA(systemMenu, 6, MF_BYPOSITION | MF_STRING, commandId, "About...");
 }
 
 int showAboutBox(HWND owner) {
