@@ -30,7 +30,22 @@ struct EditGroup {
 };
 EditGroup editing;
 
+// Dialog units grow less than pixels from one scale to the next: where the
+// preview would leave the dialog, the dialog grows to hold it.
+void holdPreview(HWND dialog) {
+    const RECT preview = iconPreview(dialog);
+    RECT client;
+    GetClientRect(dialog, &client);
+    const int missing = preview.bottom + scaleToDpi(4, windowDpi(dialog)) - client.bottom;
+    if (missing <= 0) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void onInitDialog(HWND dialog) {
+    holdPreview(dialog);
     centreWindow(dialog);
     SetDlgItemTextA(dialog, IDC_EDIT_NAME, editing.record->name);
     SetDlgItemTextA(dialog, IDC_EDIT_INFO, editing.record->infoText);
@@ -60,7 +75,10 @@ INT_PTR CALLBACK editGroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     switch (message) {
     case WM_INITDIALOG: onInitDialog(dialog); break;
     case WM_PAINT: onPaint(dialog); break;
-    case WM_DPICHANGED: followDpiChange(dialog, wParam, lParam); break;
+    case WM_DPICHANGED:
+        followDpiChange(dialog, wParam, lParam);
+        holdPreview(dialog);
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_SET_ICON) setIcon(dialog);
         if (LOWORD(wParam) == IDOK) {
