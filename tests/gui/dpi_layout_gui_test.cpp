@@ -1,7 +1,8 @@
-// The player and the editor on a display of 150 % and 200 %: every window's
-// controls lie inside it and apart, their texts whole; what the programs paint
-// themselves (the icon spot, the about box's logo, Edit Group's icon preview)
-// lies where the 96-DPI layout puts it, scaled. Measured from the windows.
+// The player and the editor on a display of 100 %, 150 % and 200 %: every
+// window's controls lie inside it and apart, their texts whole; what the
+// programs paint themselves (the icon spot, the about box's logo, Edit Group's
+// icon preview) lies where the 96-DPI layout puts it, scaled. Measured from
+// the windows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -24,7 +25,7 @@ constexpr int IDC_GROUPS = 1003, ID_ABOUT_SYSMENU = 2989;
 constexpr int ADD_GROUP = 24326, ADD_ITEM = 24327, SETUP = 24331, ABOUT = 24335, SET_MAIN_ICON = 24346;
 constexpr int SET_ICON = 103;
 constexpr COLORREF RED = RGB(255, 0, 0);
-constexpr unsigned SCALES[] = {144, 192};
+constexpr unsigned SCALES[] = {96, 144, 192};
 
 // The display's DPI for the programs started while it lives; 96 again afterwards,
 // which the other tests of the prefix expect.
