@@ -54,23 +54,6 @@ cp "$demo/ART/PROGRAMS.ICO" "$disc/ICON01.ICO"
 cp "$demo/ART/DOCUMENTS.ICO" "$disc/ICON02.ICO"
 
 set_dpi "$dpi"
-# Once the screen stands still (a slow start paints late), or after 12 tries:
-# the about box's logo never stands still.
-shot() {
-  local previous=""
-  sleep 2
-  for _ in $(seq 12); do
-    xwd -root -display "$DISPLAY" > "$out/$1.xwd"
-    convert "xwd:$out/$1.xwd" -depth 8 "rgb:$out/$1.rgb"
-    [ -n "$previous" ] && cmp -s "$out/$1.rgb" "$previous" && break
-    previous=$out/$1.previous.rgb
-    cp "$out/$1.rgb" "$previous"
-    sleep 1
-  done
-  convert "xwd:$out/$1.xwd" -define png:exclude-chunks=date,time "$out/$1.png"
-  rm -f "$out/$1.xwd" "$out/$1.previous.rgb"
-  echo "$out/$1.png"
-}
 desktop=(explorer /desktop=shots,1600x1200)
 # The desktop first, on its own: an explorer that makes the desktop stays
 # until it closes, and a step started that way would never return.
@@ -78,6 +61,27 @@ desktop_up() { wine "${desktop[@]}" >/dev/null 2>&1 & sleep 3; }
 # Until the window with this caption is up: a start can take long under an emulator.
 wait_for() { for _ in $(seq 60); do xwininfo -root -tree -display "$DISPLAY" | grep -qF "$1" && return; sleep 1; done; }
 run() { timeout 120 wine "${desktop[@]}" "$steps" "$@" || echo "step failed: $*" >&2; sleep 1; }
+# The screen as Wine draws it (an X screenshot shows some dialogs black), once
+# it stands still (a slow start paints late) or after 4 tries: the about box's
+# logo never stands still.
+shot() {
+  local previous=""
+  sleep 2
+  for _ in $(seq 4); do
+    rm -f "$out/$1.bmp"
+    # The explorer of the desktop starts the step and returns at once.
+    wine "${desktop[@]}" "$steps" capture "$(winepath -w "$out/$1.bmp")" || true
+    for _ in $(seq 60); do [ -f "$out/$1.bmp" ] && break; sleep 0.5; done
+    convert "$out/$1.bmp" -depth 8 "rgb:$out/$1.rgb"
+    [ -n "$previous" ] && cmp -s "$out/$1.rgb" "$previous" && break
+    previous=$out/$1.previous.rgb
+    cp "$out/$1.rgb" "$previous"
+    sleep 1
+  done
+  convert "$out/$1.bmp" -define png:exclude-chunks=date,time "$out/$1.png"
+  rm -f "$out/$1.bmp" "$out/$1.previous.rgb"
+  echo "$out/$1.png"
+}
 
 desktop_up
 (cd "$disc" && wine "${desktop[@]}" MENU.EXE >/dev/null 2>&1 &)
