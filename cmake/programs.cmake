@@ -58,13 +58,15 @@ endfunction()
 # program in dist/. The manifest runs the program asInvoker (no elevation, no
 # redirected writes under Program Files) and names Vista to Windows 10/11.
 # VISUAL_STYLES asks for common controls 6; leave it out where a window must
-# keep its classic look to the pixel. No DPI awareness is declared, so Windows
-# scales each window as a whole, painted icon spots and logo with it.
+# keep its classic look to the pixel. DPI_AWARE declares per-monitor awareness
+# (version 2, then version 1, then system-wide on older systems): the program
+# scales its own painted positions, so Windows need not stretch it blurred.
+# Windows reads these two elements only in their http:// namespaces.
 function(program_identity target description)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 2 identity "VISUAL_STYLES" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 identity "VISUAL_STYLES;DPI_AWARE" "" "")
   get_target_property(identity_name ${target} OUTPUT_NAME)
   if(NOT identity_name)
     string(TOUPPER ${target} identity_name)
@@ -75,6 +77,13 @@ function(program_identity target description)
     set(identity_styles "<dependency><dependentAssembly><assemblyIdentity type=\"win32\" \
 name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" processorArchitecture=\"*\" \
 publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/></dependentAssembly></dependency>\n")
+  endif()
+  set(identity_dpi "")
+  if(identity_DPI_AWARE)
+    set(identity_dpi "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>\
+<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>\
+<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>\
+</windowsSettings></application>\n")
   endif()
   set(identity_manifest ${CMAKE_CURRENT_BINARY_DIR}/${identity_name}.manifest)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/program.manifest.in ${identity_manifest} @ONLY)

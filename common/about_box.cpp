@@ -4,9 +4,14 @@
 #include "about_ids.h"
 #include "centre_window.h"
 #include "colour_cycle.h"
+#include "dpi_scale.h"
+#include "window_dpi.h"
 
 namespace {
 
+// Where the logo lies at 96 DPI, in client pixels; larger screens get it larger.
+constexpr int LOGO_LEFT = 11;
+constexpr int LOGO_TOP = 15;
 constexpr int LOGO_WIDTH = 215;
 constexpr int LOGO_HEIGHT = 67;
 constexpr int LOGO_STRIDE = (LOGO_WIDTH + 3) / 4 * 4;
@@ -55,14 +60,18 @@ bool prepareLogo() {
     return ready;
 }
 
-void onInitDialog(HWND box) {
-    centreWindow(box);
+void placeLogo(unsigned dpi) {
     // Member by member: an aggregate copy puts its source in a .data section of its own.
     RECT& logo = animation.logoRect;
-    logo.left = 11;
-    logo.top = 15;
-    logo.right = 11 + LOGO_WIDTH;
-    logo.bottom = 15 + LOGO_HEIGHT;
+    logo.left = scaleToDpi(LOGO_LEFT, dpi);
+    logo.top = scaleToDpi(LOGO_TOP, dpi);
+    logo.right = logo.left + scaleToDpi(LOGO_WIDTH, dpi);
+    logo.bottom = logo.top + scaleToDpi(LOGO_HEIGHT, dpi);
+}
+
+void onInitDialog(HWND box) {
+    centreWindow(box);
+    placeLogo(windowDpi(box));
     animation.animating = prepareLogo();
     if (animation.animating) {
         // The empty picture control lies over the frame; with common controls 6
@@ -72,9 +81,12 @@ void onInitDialog(HWND box) {
         animation.tickCounter = 0;
         animation.stepFlag = 0;
     } else {
-        // LoadBitmapA's bitmap, through the import the animation needs anyway (the player's budget counts imports).
-        HBITMAP still = static_cast<HBITMAP>(
-            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, 0));
+        // LoadBitmapA's bitmap, through the import the animation needs anyway (the player's budget counts
+        // imports), stretched to the logo's place at this DPI.
+        const RECT& logo = animation.logoRect;
+        HBITMAP still = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_LOGO),
+                                                        IMAGE_BITMAP, logo.right - logo.left,
+                                                        logo.bottom - logo.top, 0));
         SendDlgItemMessageA(box, IDC_LOGO_STILL, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(still));
     }
 }
@@ -101,10 +113,12 @@ void onPaint(HWND box) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(box, &paint);
     GdiFlush();
+    const RECT& logo = animation.logoRect;
+    // At 96 DPI this copies the frame pixel for pixel.
     if (animation.animating)
-        SetDIBitsToDevice(dc, animation.logoRect.left, animation.logoRect.top, LOGO_WIDTH, LOGO_HEIGHT, 0, 0, 0,
-                          LOGO_HEIGHT, animation.frameBuffer, reinterpret_cast<BITMAPINFO*>(&animation.frame),
-                          DIB_RGB_COLORS);
+        StretchDIBits(dc, logo.left, logo.top, logo.right - logo.left, logo.bottom - logo.top, 0, 0, LOGO_WIDTH,
+                      LOGO_HEIGHT, animation.frameBuffer, reinterpret_cast<BITMAPINFO*>(&animation.frame),
+                      DIB_RGB_COLORS, SRCCOPY);
     EndPaint(box, &paint);
 }
 
@@ -113,11 +127,12 @@ void closeBox(HWND box) {
     EndDialog(box, 0);
 }
 
-INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: onInitDialog(box); break;
     case WM_TIMER: onTick(box); break;
     case WM_PAINT: onPaint(box); break;
+    case WM_DPICHANGED: placeLogo(followDpiChange(box, wParam, lParam)); break;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) closeBox(box);
         break;
@@ -132,15 +147,8 @@ INT_PTR CALLBACK aboutProc(HWND box, UINT message, WPARAM wParam, LPARAM) {
 void addAboutToSystemMenu(HWND window, UINT commandId) {
     HMENU systemMenu = GetSystemMenu(window, FALSE);
     if (systemMenu == nullptr) return;
-    char text[] = "About...";
-    MENUITEMINFOA item = {};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_TYPE;
-    item.fType = MFT_STRING;
-    item.wID = commandId;
-    item.dwTypeData = text;
-    item.cch = 8;
-    InsertMenuItemA(systemMenu, 6, TRUE, &item);
+    // The same entry as InsertMenuItemA makes, without a structure to fill: the player's budget counts bytes.
+    InsertMenuA(systemMenu, 6, MF_BYPOSITION | MF_STRING, commandId, "About...");
 }
 
 int showAboutBox(HWND owner) {

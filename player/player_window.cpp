@@ -5,19 +5,25 @@
 
 #include "about_box.h"
 #include "centre_window.h"
+#include "dpi_scale.h"
 #include "menu_loader.h"
 #include "resource.h"
 #include "win_files.h"
+#include "window_dpi.h"
 
 namespace {
 
-// The iconSpot: where currentIcon is drawn, in client pixels.
-constexpr RECT ICON_SPOT = {300, 10, 332, 42};
+// The iconSpot's top left corner at 96 DPI: where currentIcon is drawn, in client pixels.
+constexpr int ICON_SPOT_LEFT = 300;
+constexpr int ICON_SPOT_TOP = 10;
 constexpr uint32_t NO_GROUP = 0xFFFFFFFF;
 
 struct PlayerState {
     HWND mainWindow;
     HICON currentIcon;
+    unsigned currentIconNumber;  // 0 for the main icon, else the group's number plus one
+    int iconSize;                // at the window's DPI
+    RECT iconSpot;
     LoadedMenu menu;
     uint32_t selectedGroupItems;  // first record of the selected group; NO_GROUP while none is
     int focusedList;              // the list with the keyboard focus, 0 while neither has it
@@ -26,24 +32,33 @@ struct PlayerState {
 // C runtime, and constinit makes the compiler refuse one.
 constinit PlayerState player{};
 
-HICON loadMainIcon() {
-    HICON icon = reinterpret_cast<HICON>(LoadCursorFromFileA("ICON00.ICO"));
-    // What LoadIconA does, through an import the player has anyway: its budget counts imports.
-    if (icon == nullptr)
-        icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PLAYER), IMAGE_ICON, 0,
-                                             0, LR_DEFAULTSIZE | LR_SHARED));
-    return icon;
-}
-
-void setCurrentIcon(HICON icon) {
-    player.currentIcon = icon;
-    InvalidateRect(player.mainWindow, &ICON_SPOT, TRUE);
-}
-
-HICON loadIconFile(unsigned number) {
+// ICONnn.ICO at the icon size of the window's DPI; number 0 is the main icon,
+// which falls back to the player's own. A group without its icon file shows
+// none: no fallback to the main icon.
+void setCurrentIcon(unsigned number) {
     char name[11];
     iconFileName(number, name);
-    return reinterpret_cast<HICON>(LoadCursorFromFileA(name));
+    const int size = player.iconSize;
+    // As a cursor, as LoadCursorFromFileA loads it, which picks the same image
+    // of the file at 96 DPI.
+    HANDLE icon = LoadImageA(nullptr, name, IMAGE_CURSOR, size, size, LR_LOADFROMFILE);
+    // What LoadIconA does, through an import the player has anyway: its budget counts imports.
+    if (icon == nullptr && number == 0)
+        icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_PLAYER), IMAGE_ICON, size, size, LR_SHARED);
+    player.currentIcon = static_cast<HICON>(icon);
+    player.currentIconNumber = number;
+    InvalidateRect(player.mainWindow, &player.iconSpot, TRUE);
+}
+
+void takeDpi(unsigned dpi) {
+    const int size = iconSizeForDpi(dpi);
+    player.iconSize = size;
+    // Member by member: an aggregate copy puts its source in a .data section of its own.
+    RECT& spot = player.iconSpot;
+    spot.left = scaleToDpi(ICON_SPOT_LEFT, dpi);
+    spot.top = scaleToDpi(ICON_SPOT_TOP, dpi);
+    spot.right = spot.left + size;
+    spot.bottom = spot.top + size;
 }
 
 // SetDlgItemTextA is this message; one import fewer in the player's budget.
@@ -65,8 +80,7 @@ void showSelectedGroup() {
     }
     const auto group = static_cast<uint32_t>(selection);
     setItemText(window, IDC_INFO, groupRecordOf(player.menu.groupBlock, group)->infoText);
-    // A group without its icon file shows none: no fallback to the main icon.
-    setCurrentIcon(loadIconFile(group + 1));
+    setCurrentIcon(group + 1);
 
     const ItemTableHeader* items = itemHeaderOf(player.menu.itemTable);
     player.selectedGroupItems = firstItemOf(items->itemCount, group);
@@ -107,7 +121,7 @@ void showStartupState() {
     SendDlgItemMessageA(window, IDC_ITEMS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
     SendDlgItemMessageA(window, IDC_GROUPS, LB_SETCARETINDEX, static_cast<WPARAM>(-1), 0);
     setItemText(window, IDC_INFO, menuHeaderOf(player.menu.groupBlock)->startupText);
-    setCurrentIcon(loadMainIcon());
+    setCurrentIcon(0);
 }
 
 void onCommand(WPARAM wParam) {
@@ -146,7 +160,8 @@ void onSysCommand(WPARAM command) {
 void onInitDialog(HWND window) {
     player.mainWindow = window;
     player.selectedGroupItems = NO_GROUP;
-    player.currentIcon = loadMainIcon();
+    takeDpi(windowDpi(window));
+    setCurrentIcon(0);
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(player.currentIcon));
     centreWindow(window);
     addAboutToSystemMenu(window, ID_ABOUT_SYSMENU);
@@ -173,13 +188,22 @@ void onInitDialog(HWND window) {
 void onPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (player.currentIcon) DrawIcon(dc, ICON_SPOT.left, ICON_SPOT.top, player.currentIcon);
+    const RECT& spot = player.iconSpot;
+    if (player.currentIcon)
+        DrawIconEx(dc, spot.left, spot.top, player.currentIcon, player.iconSize, player.iconSize, 0, nullptr,
+                   DI_NORMAL);
     EndPaint(window, &paint);
+}
+
+// Onto a monitor of another scale: the suggested place, the icon at the new size.
+void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+    takeDpi(followDpiChange(window, wParam, lParam));
+    setCurrentIcon(player.currentIconNumber);
 }
 
 }  // namespace
 
-INT_PTR CALLBACK playerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK playerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: onInitDialog(window); break;
     case WM_COMMAND: onCommand(wParam); break;
@@ -187,6 +211,8 @@ INT_PTR CALLBACK playerDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CLOSE:
     case WM_DESTROY: closePlayer();
     case WM_PAINT: onPaint(window); break;
+    // Not handled, so that Windows goes on to scale the dialog's controls and font.
+    case WM_DPICHANGED: onDpiChanged(window, wParam, lParam); break;
     }
     return 0;
 }

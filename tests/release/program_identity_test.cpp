@@ -21,18 +21,19 @@ struct Expected {
     const char* file;
     const char* description;
     bool visualStyles;
+    bool dpiAware;  // per monitor: the program scales what it paints itself
 };
 
-// A program not listed here is still held to everything but its description
-// and visual styles.
+// A program not listed here is still held to everything but its description,
+// visual styles and DPI awareness.
 constexpr Expected PROGRAMS[] = {
-    {"MENU.EXE", "CD start-up menu", false},
-    {"MENUEDIT.EXE", "CD menu editor", true},
-    {"CDMENU.EXE", "CD menu check and build", true},
-    {"SAMPLE1.EXE", "Sample program for a test disc", false},
-    {"SAMPLE2.EXE", "Sample program for a test disc", false},
-    {"SAMPLE3.EXE", "Sample program for a test disc", false},
-    {"SAMPLE4.EXE", "Sample program for a test disc", false},
+    {"MENU.EXE", "CD start-up menu", false, true},
+    {"MENUEDIT.EXE", "CD menu editor", true, true},
+    {"CDMENU.EXE", "CD menu check and build", true, true},
+    {"SAMPLE1.EXE", "Sample program for a test disc", false, false},
+    {"SAMPLE2.EXE", "Sample program for a test disc", false, false},
+    {"SAMPLE3.EXE", "Sample program for a test disc", false, false},
+    {"SAMPLE4.EXE", "Sample program for a test disc", false, false},
 };
 
 const Expected* expectationFor(const std::string& file) {
@@ -186,7 +187,9 @@ public:
             setProperty(L"SelectionLanguage", L"XPath");
             setProperty(L"SelectionNamespaces",
                         L"xmlns:a='urn:schemas-microsoft-com:asm.v1' xmlns:s='urn:schemas-microsoft-com:asm.v3' "
-                        L"xmlns:c='urn:schemas-microsoft-com:compatibility.v1'");
+                        L"xmlns:c='urn:schemas-microsoft-com:compatibility.v1' "
+                        L"xmlns:d5='http://schemas.microsoft.com/SMI/2005/WindowsSettings' "
+                        L"xmlns:d16='http://schemas.microsoft.com/SMI/2016/WindowsSettings'");
             return "";
         }
         std::string reason = "not XML";
@@ -267,15 +270,29 @@ TEST(ProgramIdentity, EveryManifestIsXmlAndRunsAsInvoker) {
         EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()), supported);
         EXPECT_EQ(ids.size(), supported.size());
 
-        // Windows scales the window as a whole: none declares itself DPI aware.
-        EXPECT_EQ(manifest.select(L"//*[local-name()='dpiAware' or local-name()='dpiAwareness']").size(), 0u);
+        // Windows reads the awareness only from these places; in another
+        // namespace (https, a typo) it ignores it and stretches the window blurred.
+        const std::vector<std::string> anyAwareness =
+            manifest.select(L"//*[local-name()='dpiAware' or local-name()='dpiAwareness']");
+        const std::vector<std::string> awareness =
+            manifest.select(L"/a:assembly/s:application/s:windowsSettings/d16:dpiAwareness");
+        const std::vector<std::string> awareFallback =
+            manifest.select(L"/a:assembly/s:application/s:windowsSettings/d5:dpiAware");
+        const Expected* expected = expectationFor(program);
+        if (expected && expected->dpiAware) {
+            EXPECT_EQ(awareness, std::vector<std::string>{"PerMonitorV2, PerMonitor"});
+            EXPECT_EQ(awareFallback, std::vector<std::string>{"true/pm"});
+            EXPECT_EQ(anyAwareness.size(), 2u) << "a DPI setting outside the namespaces Windows reads";
+        } else if (expected) {
+            EXPECT_EQ(anyAwareness.size(), 0u) << "Windows scales the window as a whole";
+        }
 
         const std::vector<std::string> commonControls =
             manifest.select(L"/a:assembly/a:dependency/a:dependentAssembly/"
                             L"a:assemblyIdentity[@name='Microsoft.Windows.Common-Controls']/@version");
-        if (const Expected* e = expectationFor(program))
-            EXPECT_EQ(commonControls, e->visualStyles ? std::vector<std::string>{"6.0.0.0"}
-                                                      : std::vector<std::string>{});
+        if (expected)
+            EXPECT_EQ(commonControls, expected->visualStyles ? std::vector<std::string>{"6.0.0.0"}
+                                                             : std::vector<std::string>{});
     }
 }
 

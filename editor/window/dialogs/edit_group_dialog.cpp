@@ -4,13 +4,25 @@
 #include <cstring>
 
 #include "centre_window.h"
+#include "dpi_scale.h"
 #include "editor_window.h"
 #include "file_dialog_params.h"
 #include "resource.h"
+#include "window_dpi.h"
 
 namespace {
 
-constexpr RECT ICON_PREVIEW = {11, 155, 43, 187};
+// The preview's top left corner at 96 DPI, in client pixels.
+constexpr int ICON_PREVIEW_LEFT = 11;
+constexpr int ICON_PREVIEW_TOP = 155;
+
+RECT iconPreview(HWND dialog) {
+    const unsigned dpi = windowDpi(dialog);
+    const int left = scaleToDpi(ICON_PREVIEW_LEFT, dpi);
+    const int top = scaleToDpi(ICON_PREVIEW_TOP, dpi);
+    const int size = iconSizeForDpi(dpi);
+    return {left, top, left + size, top + size};
+}
 
 struct EditGroup {
     GroupRecord* record;
@@ -18,7 +30,22 @@ struct EditGroup {
 };
 EditGroup editing;
 
+// Dialog units grow less than pixels from one scale to the next: where the
+// preview would leave the dialog, the dialog grows to hold it.
+void holdPreview(HWND dialog) {
+    const RECT preview = iconPreview(dialog);
+    RECT client;
+    GetClientRect(dialog, &client);
+    const int missing = preview.bottom + scaleToDpi(4, windowDpi(dialog)) - client.bottom;
+    if (missing <= 0) return;
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void onInitDialog(HWND dialog) {
+    holdPreview(dialog);
     centreWindow(dialog);
     SetDlgItemTextA(dialog, IDC_EDIT_NAME, editing.record->name);
     SetDlgItemTextA(dialog, IDC_EDIT_INFO, editing.record->infoText);
@@ -29,21 +56,29 @@ void onInitDialog(HWND dialog) {
 void onPaint(HWND dialog) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
-    if (editor.currentIcon) DrawIcon(dc, ICON_PREVIEW.left, ICON_PREVIEW.top, editor.currentIcon);
+    const RECT preview = iconPreview(dialog);
+    if (editor.currentIcon)
+        DrawIconEx(dc, preview.left, preview.top, editor.currentIcon, preview.right - preview.left,
+                   preview.bottom - preview.top, 0, nullptr, DI_NORMAL);
     EndPaint(dialog, &paint);
 }
 
 void setIcon(HWND dialog) {
     if (!chooseFile(dialog, "Windows Icons, (*.ICO)\0*.ICO\0", "Select an Icon for this group...", "ICO")) return;
-    editor.currentIcon = reinterpret_cast<HICON>(LoadCursorFromFileA(fileDialogParams.path));
-    InvalidateRect(dialog, &ICON_PREVIEW, TRUE);
+    editor.currentIcon = loadIconFile(fileDialogParams.path);
+    const RECT preview = iconPreview(dialog);
+    InvalidateRect(dialog, &preview, TRUE);
     std::memcpy(groupIcon(editor.document, editing.g), fileDialogParams.path, MAX_PATH);
 }
 
-INT_PTR CALLBACK editGroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK editGroupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: onInitDialog(dialog); break;
     case WM_PAINT: onPaint(dialog); break;
+    case WM_DPICHANGED:
+        followDpiChange(dialog, wParam, lParam);
+        holdPreview(dialog);
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_SET_ICON) setIcon(dialog);
         if (LOWORD(wParam) == IDOK) {

@@ -42,6 +42,8 @@ void takeBackInfoText();
 void fillGroupList();
 void setCurrentIcon(HICON icon);
 HICON loadMainIcon();
+HICON loadIconFile(const char* path);  // at the icon size of the main window's DPI; none for ""
+void reloadCurrentIcon();              // after a change of DPI
 void showListMenu(HWND control, LPARAM mousePosition);
 void setMainIcon();
 

@@ -6,16 +6,12 @@
 
 #include "file_dialog_params.h"
 #include "resource.h"
+#include "window_dpi.h"
 
 namespace {
 
 LRESULT listMessage(int list, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendDlgItemMessageA(editor.window, list, message, wParam, lParam);
-}
-
-HICON loadIconFile(const char* path) {
-    if (path[0] == '\0') return nullptr;
-    return reinterpret_cast<HICON>(LoadCursorFromFileA(path));
 }
 
 void bindInfoBox(char* field) {
@@ -51,9 +47,24 @@ void trackMenu(HMENU menu, LPARAM mousePosition, HWND list) {
 int selectedGroup() { return static_cast<int>(listMessage(IDC_GROUPS, LB_GETCURSEL)); }
 int selectedItem() { return static_cast<int>(listMessage(IDC_ITEMS, LB_GETCURSEL)); }
 
+HICON loadIconFile(const char* path) {
+    if (path[0] == '\0') return nullptr;
+    const int size = iconSizeForDpi(windowDpi(editor.window));
+    // As a cursor, as LoadCursorFromFileA loads it: the same image of the file at 96 DPI.
+    return static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_CURSOR, size, size, LR_LOADFROMFILE));
+}
+
 HICON loadMainIcon() {
     HICON icon = loadIconFile(editor.document.mainIconPath);
-    return icon ? icon : LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_EDITOR));
+    if (icon) return icon;
+    const int size = iconSizeForDpi(windowDpi(editor.window));
+    return static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_EDITOR), IMAGE_ICON, size, size, LR_SHARED));
+}
+
+void reloadCurrentIcon() {
+    const int g = selectedGroup();
+    setCurrentIcon(g >= 0 ? loadIconFile(groupIcon(editor.document, g)) : loadMainIcon());
 }
 
 void fillGroupList() {

@@ -5,6 +5,7 @@
 #include "build_menu.h"
 #include "centre_window.h"
 #include "drop_commands.h"
+#include "dpi_scale.h"
 #include "editor_window.h"
 #include "help_commands.h"
 #include "history_commands.h"
@@ -12,12 +13,23 @@
 #include "resource.h"
 #include "setup_dialog.h"
 #include "test_menu.h"
+#include "window_dpi.h"
 
 EditorWindow editor;
 
 namespace {
 
-constexpr RECT ICON_SPOT = {300, 10, 332, 42};
+// The iconSpot's top left corner at 96 DPI, in client pixels.
+constexpr int ICON_SPOT_LEFT = 300;
+constexpr int ICON_SPOT_TOP = 10;
+
+RECT iconSpot() {
+    const unsigned dpi = windowDpi(editor.window);
+    const int left = scaleToDpi(ICON_SPOT_LEFT, dpi);
+    const int top = scaleToDpi(ICON_SPOT_TOP, dpi);
+    const int size = iconSizeForDpi(dpi);
+    return {left, top, left + size, top + size};
+}
 
 void onInitDialog(HWND window) {
     editor.window = window;
@@ -174,8 +186,17 @@ void onCommand(WPARAM wParam) {
 void onPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (editor.currentIcon) DrawIcon(dc, ICON_SPOT.left, ICON_SPOT.top, editor.currentIcon);
+    const RECT spot = iconSpot();
+    if (editor.currentIcon)
+        DrawIconEx(dc, spot.left, spot.top, editor.currentIcon, spot.right - spot.left, spot.bottom - spot.top, 0,
+                   nullptr, DI_NORMAL);
     EndPaint(window, &paint);
+}
+
+// Onto a monitor of another scale: the suggested place, the icon at the new size.
+void onDpiChanged(HWND window, WPARAM wParam, LPARAM lParam) {
+    followDpiChange(window, wParam, lParam);
+    reloadCurrentIcon();
 }
 
 }  // namespace
@@ -228,7 +249,8 @@ int errorBox(const char* text) { return MessageBoxA(editor.window, text, "Error"
 
 void setCurrentIcon(HICON icon) {
     editor.currentIcon = icon;
-    InvalidateRect(editor.window, &ICON_SPOT, TRUE);
+    const RECT spot = iconSpot();
+    InvalidateRect(editor.window, &spot, TRUE);
 }
 
 INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -239,6 +261,8 @@ INT_PTR CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
     case WM_DESTROY: closePath(); break;
     case WM_PAINT: onPaint(window); break;
+    // Not handled, so that Windows goes on to scale the dialog's controls and font.
+    case WM_DPICHANGED: onDpiChanged(window, wParam, lParam); break;
     case WM_SYSCOMMAND:
         if (wParam == ID_ABOUT_SYSMENU) showAbout();
         break;
