@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     disk->count = 0;
     while (!in.empty() && disk->count < MAX_PATHS) {
         in.text(disk->paths[disk->count], PATH_WIDTH);
-        upperCaseAscii(disk->paths[disk->count++], PATH_WIDTH);
+        upperCaseAscii(disk->paths[disk->count], std::strlen(disk->paths[disk->count]));
+        ++disk->count;
     }
 
     if (!checkDisc(doc, results, *disk, *check)) {

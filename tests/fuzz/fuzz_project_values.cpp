@@ -33,14 +33,22 @@ struct MemoryProfile {
         std::memset(main, 0, sizeof main);
         std::memset(icons, 0, sizeof icons);
     }
+    // Names compared by a loop of their own: through strcmp's hook every
+    // key the loader asks for would be handed to the fuzzer to solve, and
+    // these are the loader's own constants.
+    static bool same(const char* a, const char* b) {
+        while (*a != '\0' && *a == *b) ++a, ++b;
+        return *a == *b;
+    }
     Value* slot(const char* section, const char* key) {
-        if (std::strcmp(section, SECTION_ICONS) == 0) {
-            FUZZ_CHECK(std::strlen(key) == GROUP_KEY_WIDTH - 1 && std::memcmp(key, "grp", 3) == 0);
+        if (same(section, SECTION_ICONS)) {
+            FUZZ_CHECK(key[0] == 'g' && key[1] == 'r' && key[2] == 'p' && key[GROUP_KEY_WIDTH - 1] == '\0' &&
+                       key[3] >= '0' && key[3] <= '9' && key[4] >= '0' && key[4] <= '9');
             return &icons[(key[3] - '0') * 10 + (key[4] - '0')];
         }
-        FUZZ_CHECK(std::strcmp(section, SECTION_MAIN) == 0);
+        FUZZ_CHECK(same(section, SECTION_MAIN));
         for (uint32_t k = 0; k < 5; ++k)
-            if (std::strcmp(key, MAIN_KEYS[k]) == 0) return &main[k];
+            if (same(key, MAIN_KEYS[k])) return &main[k];
         FUZZ_CHECK(!"a key the project file does not have");
         return nullptr;
     }

@@ -11,8 +11,8 @@
 // of it (removed, short made-up bytes, one byte changed, one byte added); a
 // last odd byte chooses the step that stops or fails the first recovery.
 #include "fuzz_input.h"
-#include "memory_file_system.h"
 #include "save_protocol.h"
+#include "slot_file_system.h"
 #include "test_document.h"
 
 namespace {
@@ -39,31 +39,37 @@ const char* fileNamed(uint8_t choice) {
     return names().traces[c - 2];
 }
 
-bool holds(const MemoryFileSystem& fs, const char* path) { return fs.files.count(path) != 0; }
-
-std::string bytesOf(const MemoryFileSystem& fs, const char* path) {
-    auto found = fs.files.find(path);
-    return found == fs.files.end() ? std::string("<none>") : found->second;
+// Every name a file of the target can have: the choices above.
+const char* const* fileNames() {
+    static const char* all[FILE_CHOICES];
+    for (uint32_t c = 0; c < FILE_CHOICES; ++c) all[c] = fileNamed(static_cast<uint8_t>(c));
+    return all;
 }
 
+// The disks of one input, made once: each is copied over per input.
+SlotFileSystem* disk() { return new SlotFileSystem(fileNames(), FILE_CHOICES); }
+
 struct Pairs {
-    MemoryFileSystem previous;  // the pair saved before
-    MemoryFileSystem saved;     // and after a whole save
+    SlotFileSystem* previous = disk();  // the pair saved before
+    SlotFileSystem* saved = disk();     // and after a whole save
 };
 
 const Pairs& pairs(MenuDocument& doc) {
     static Pairs* p = [&doc] {
         auto* made = new Pairs;
-        FUZZ_CHECK(saveProjectPair(made->previous, doc, "Before") == SaveOutcome::Saved);
-        made->saved = made->previous;
-        FUZZ_CHECK(saveProjectPair(made->saved, doc, "After") == SaveOutcome::Saved);
+        FUZZ_CHECK(saveProjectPair(*made->previous, doc, "Before") == SaveOutcome::Saved);
+        made->saved->copyFrom(*made->previous);
+        FUZZ_CHECK(saveProjectPair(*made->saved, doc, "After") == SaveOutcome::Saved);
+        // Counted from nought, the stops an input chooses fall on the steps it names.
+        made->previous->restart();
+        made->saved->restart();
         return made;
     }();
     return *p;
 }
 
-bool samePair(const MemoryFileSystem& a, const MemoryFileSystem& b) {
-    return bytesOf(a, PROJECT) == bytesOf(b, PROJECT) && bytesOf(a, DATA) == bytesOf(b, DATA);
+bool samePair(const SlotFileSystem& a, const SlotFileSystem& b) {
+    return a.sameFile(b, PROJECT) && a.sameFile(b, DATA);
 }
 
 }  // namespace
@@ -75,11 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         made->doc.extensionOffset = sizeof PROJECT - 4;
         return made;
     }();
+    static SlotFileSystem& before = *disk();
+    static SlotFileSystem& settled = *disk();
+    static SlotFileSystem& broken = *disk();
+    static SlotFileSystem& next = *disk();
     const SaveNames& n = names();
     const Pairs& known = pairs(t->doc);
     FuzzInput in(data, size);
 
-    MemoryFileSystem before = known.previous;
+    before.copyFrom(*known.previous);
     const uint8_t stopSave = in.byte();
     if (stopSave < 64) {
         before.crashAt = stopSave;
@@ -89,58 +99,64 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.left() >= 3) {
         const char* name = fileNamed(in.byte());
         const uint8_t how = in.byte(), what = in.byte();
-        std::string& bytes = before.files[name];
+        SlotFileSystem::File& file = before.at(name);
         switch (how % 4) {
-        case 0: before.files.erase(name); break;
-        case 1: bytes.assign(what % 8, static_cast<char>(what)); break;
-        case 2: if (!bytes.empty()) bytes[what % bytes.size()] ^= static_cast<char>(1 + how / 4); break;
-        default: bytes.push_back(static_cast<char>(what)); break;
+        case 0: file.present = false; break;
+        case 1:
+            file.size = what % 8;
+            std::memset(file.bytes, what, file.size);
+            break;
+        case 2: if (file.size != 0) file.bytes[what % file.size] ^= static_cast<char>(1 + how / 4); break;
+        default:
+            FUZZ_CHECK(file.size < SlotFileSystem::CAPACITY);
+            file.bytes[file.size++] = static_cast<char>(what);
+            break;
         }
     }
-    const int stop = in.empty() ? MemoryFileSystem::NEVER : in.byte();
+    const int stop = in.empty() ? SlotFileSystem::NEVER : in.byte();
 
     // Uninterrupted.
-    MemoryFileSystem settled = before;
+    settled.copyFrom(before);
     const Recovery recovery = recoverInterruptedSave(settled, n);
     FUZZ_CHECK(recovery != Recovery::Failed);
-    FUZZ_CHECK(bytesOf(settled, OTHER) == bytesOf(before, OTHER));
+    FUZZ_CHECK(settled.sameFile(before, OTHER));
     switch (recovery) {
-    case Recovery::Untrusted: FUZZ_CHECK(settled.files == before.files); break;
+    case Recovery::Untrusted: FUZZ_CHECK(settled.sameFiles(before)); break;
     case Recovery::Clean:  // nothing to settle, or only what a finished save had still to remove
-        for (const auto& trace : n.traces) FUZZ_CHECK(!holds(settled, trace));
+        for (const auto& trace : n.traces) FUZZ_CHECK(!settled.holds(trace));
         FUZZ_CHECK(samePair(settled, before));
         break;
     case Recovery::Discarded:
     case Recovery::Completed:
-        for (const auto& trace : n.traces) FUZZ_CHECK(!holds(settled, trace));
-        FUZZ_CHECK(samePair(settled, recovery == Recovery::Completed ? known.saved : known.previous));
+        for (const auto& trace : n.traces) FUZZ_CHECK(!settled.holds(trace));
+        FUZZ_CHECK(samePair(settled, recovery == Recovery::Completed ? *known.saved : *known.previous));
         break;
     case Recovery::Failed: break;
     }
 
     // Stopped or failed at a step, then opened again.
-    if (stop != MemoryFileSystem::NEVER) {
-        MemoryFileSystem broken = before;
+    if (stop != SlotFileSystem::NEVER) {
+        broken.copyFrom(before);
         if (stop & 1) broken.crashAt = stop >> 1 & 31;
         else broken.failAt = stop >> 1 & 31;
         broken.failure = static_cast<StepFailure>(stop >> 6 & 1 ? 1 : 2);
         recoverInterruptedSave(broken, n);
         broken.restart();
         FUZZ_CHECK(recoverInterruptedSave(broken, n) != Recovery::Failed);
-        FUZZ_CHECK(broken.files == settled.files);
+        FUZZ_CHECK(broken.sameFiles(settled));
     }
 
     // The next save goes through when recovery vouched for what it found,
     // and writes nothing when it did not.
-    MemoryFileSystem next = settled;
+    next.copyFrom(settled);
     const SaveOutcome saved = saveProjectPair(next, t->doc, "After");
     if (recovery == Recovery::Untrusted) {
         FUZZ_CHECK(saved == SaveOutcome::Untrusted);
-        FUZZ_CHECK(next.files == settled.files);
+        FUZZ_CHECK(next.sameFiles(settled));
     } else {
         FUZZ_CHECK(saved == SaveOutcome::Saved);
-        FUZZ_CHECK(samePair(next, known.saved));
-        FUZZ_CHECK(next.files.size() == 2u + holds(before, OTHER));
+        FUZZ_CHECK(samePair(next, *known.saved));
+        FUZZ_CHECK(next.fileCount() == 2u + before.holds(OTHER));
     }
     return 0;
 }
