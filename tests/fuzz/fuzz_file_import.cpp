@@ -18,22 +18,37 @@
 
 namespace {
 
-constexpr uint32_t TAG_WIDTH = 8;
-
 // Existing items carry their place in the menu as a tag, so that what a
 // drop moves can be followed. A backslash: no name taken from a path has one.
+// The items lie in one table in menu order, so a walk of it visits them all.
 void tagItems(MenuDocument& doc) {
-    uint32_t n = 0;
-    for (uint32_t g = 0; g < groupCount(doc); ++g)
-        for (uint32_t i = 0; i < itemCount(doc, g); ++i) std::snprintf(item(doc, g, i)->name, TAG_WIDTH, "\\%u", n++);
+    const uint32_t total = totalItems(doc);
+    for (uint32_t n = 0; n < total; ++n) {
+        char* name = itemRecordOf(doc.itemTable, n)->name;
+        name[0] = '\\';
+        name[1] = static_cast<char>(1 + n % 200);
+        name[2] = static_cast<char>(1 + n / 200);
+        name[3] = '\0';
+    }
 }
 
-std::vector<std::string> tags(const MenuDocument& doc) {
-    std::vector<std::string> found;
-    for (uint32_t g = 0; g < groupCount(doc); ++g)
-        for (uint32_t i = 0; i < itemCount(doc, g); ++i)
-            if (item(doc, g, i)->name[0] == '\\') found.emplace_back(item(doc, g, i)->name);
-    return found;
+struct Tags {
+    uint16_t at[MAX_ITEMS];
+    uint32_t count;
+    bool operator==(const Tags& other) const {
+        return count == other.count && std::memcmp(at, other.at, count * sizeof at[0]) == 0;
+    }
+};
+
+void readTags(const MenuDocument& doc, Tags& found) {
+    found.count = 0;
+    const uint32_t total = totalItems(doc);
+    for (uint32_t n = 0; n < total; ++n) {
+        const char* name = itemRecordOf(doc.itemTable, n)->name;
+        if (name[0] == '\\')
+            found.at[found.count++] = static_cast<uint16_t>((static_cast<uint8_t>(name[1]) - 1) +
+                                                            (static_cast<uint8_t>(name[2]) - 1) * 200);
+    }
 }
 
 bool clearBehind(const char* field, size_t width) {
@@ -80,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         itemHeader(doc)->itemCount[g] = static_cast<uint8_t>(items);
     }
     tagItems(doc);
-    const std::vector<std::string> before = tags(doc);
+    static Tags before, after;
+    readTags(doc, before);
     const uint32_t groupsBefore = groupCount(doc);
     const uint32_t itemsBefore = totalItems(doc);
     ImportPlace place{static_cast<int8_t>(in.byte()), static_cast<int16_t>(in.u16())};
@@ -141,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(report.itemsTaken + report.leftOut == expected);
     FUZZ_CHECK(groupCount(doc) == groupsBefore + report.groupsTaken);
     FUZZ_CHECK(totalItems(doc) == itemsBefore + report.itemsTaken);
-    FUZZ_CHECK(tags(doc) == before);
+    readTags(doc, after);
+    FUZZ_CHECK(after == before);
     for (uint32_t k = 0; k < report.leftOut && k < LEFT_OUT_LISTED; ++k)
         FUZZ_CHECK(strnlen(report.listed[k].path, PATH_WIDTH) < PATH_WIDTH);
 
