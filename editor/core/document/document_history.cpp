@@ -138,16 +138,22 @@ void rotateRightInto(uint8_t* p, uint8_t* copy, size_t bytes, size_t r, uint8_t*
     }
 }
 
-void swapBytes(uint8_t* a, uint8_t* b, size_t bytes) {
-    uint8_t chunk[256];
-    while (bytes > 0) {
-        const size_t n = bytes < sizeof chunk ? bytes : sizeof chunk;
-        std::memcpy(chunk, a, n);
-        std::memcpy(a, b, n);
-        std::memcpy(b, chunk, n);
-        a += n;
-        b += n;
-        bytes -= n;
+// Exchanges the document's bytes with the log's and leaves the document's
+// new bytes in the copy too, in one pass while they are in the cache.
+void swapBytesInto(uint8_t* a, uint8_t* copy, uint8_t* b, size_t bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t mine, theirs;
+        std::memcpy(&mine, a + i, 8);
+        std::memcpy(&theirs, b + i, 8);
+        std::memcpy(a + i, &theirs, 8);
+        std::memcpy(copy + i, &theirs, 8);
+        std::memcpy(b + i, &mine, 8);
+    }
+    for (; i < bytes; ++i) {
+        const uint8_t mine = a[i];
+        a[i] = copy[i] = b[i];
+        b[i] = mine;
     }
 }
 
@@ -277,9 +283,10 @@ void applyStep(DocumentHistory& h, MenuDocument& doc, const HistoryStep& step, b
     const uint8_t* begin = logOf(h) + step.start;
     const uint8_t* end = begin + step.bytes;
     // Each segment has at most one rotation, and its runs lie on the rotated
-    // bytes: forward rotates first, backward puts the runs back first. A
-    // rotation brings its whole range into the copy; runs are copied last.
-    for (int pass = 0; pass < 3; ++pass) {
+    // bytes: forward rotates first, backward puts the runs back first. The
+    // copy is written as the document is, a rotation's whole range included,
+    // so whatever comes last leaves both alike.
+    for (int pass = 0; pass < 2; ++pass) {
         for (const uint8_t* at = begin; at < end;) {
             const Op op = readOp(at);
             uint8_t* target = segmentOf(doc, op.segment);
@@ -291,10 +298,8 @@ void applyStep(DocumentHistory& h, MenuDocument& doc, const HistoryStep& step, b
             if (op.rotation != 0 && rotationPass) {
                 rotateRightInto(target + op.offset, copy + op.offset, op.length,
                                 forward ? op.rotation : op.length - op.rotation, scratchOf(h));
-            } else if (op.rotation == 0 && pass < 2 && !rotationPass) {
-                swapBytes(target + op.offset, data, op.length);
-            } else if (op.rotation == 0 && pass == 2) {
-                std::memcpy(copy + op.offset, target + op.offset, op.length);
+            } else if (op.rotation == 0 && !rotationPass) {
+                swapBytesInto(target + op.offset, copy + op.offset, data, op.length);
             }
         }
     }
