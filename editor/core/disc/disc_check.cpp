@@ -291,7 +291,7 @@ private:
         DiscNameCheck names{DiscNameProblem::None, 0, 0, '\0'};
         bool otherCodePage = false;  // found, its names kept, but only under this code page
         if (found) {
-            const size_t shared = sharedMenuNames(belowRoot, belowLength);
+            const size_t shared = sharedLeadingNames(belowRoot, belowLength, menu, menuLength, menuNames);
             names = checkDiscPath(belowRoot, belowLength, shared);
             if (names.problem == DiscNameProblem::None) {
                 // The stored bytes, ..\ steps and all, then the names the menu directory's finding leaves.
@@ -331,23 +331,6 @@ private:
             if (at < length) ++at;
         }
         return at;
-    }
-
-    // The leading names a path has in common with the menu directory, whose
-    // names have their own finding.
-    size_t sharedMenuNames(const char* path, size_t length) const {
-        size_t shared = 0;
-        size_t at = 0;
-        while (shared < menuNames) {
-            size_t end = at;
-            while (end < menuLength && menu[end] != '\\') ++end;
-            const size_t nameLength = end - at;
-            if (at + nameLength > length || std::memcmp(path + at, menu + at, nameLength) != 0) break;
-            if (at + nameLength < length && path[at + nameLength] != '\\') break;
-            ++shared;
-            at = end + 1;
-        }
-        return shared;
     }
 };
 
@@ -483,27 +466,12 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
     case DiscProblem::IconMissing: text.put("icon file not found: "); break;
     case DiscProblem::IconNotAnIcon: text.put("not an icon file: "); break;
     case DiscProblem::NameTooLong:
-        text.put("the disc cuts the name ");
-        text.quoted(name, finding.nameLength);
-        text.put(" (");
-        text.number(finding.figure);
-        text.put(" characters, at most ");
-        text.number(DISC_NAME_MAX);
-        text.put("): ");
+        describeDiscName(text, DiscNameProblem::TooLong, name, finding.nameLength, finding.figure);
+        text.put(": ");
         break;
     case DiscProblem::NameCharacter:
-        text.put("the disc changes the name ");
-        text.quoted(name, finding.nameLength);
-        if (finding.figure >= 0x20) {
-            const char character = static_cast<char>(finding.figure);
-            text.put(" (it holds ");
-            text.put(&character, 1);
-            text.put("): ");
-        } else {
-            text.put(" (it holds character ");
-            text.number(finding.figure);
-            text.put("): ");
-        }
+        describeDiscName(text, DiscNameProblem::Character, name, finding.nameLength, finding.figure);
+        text.put(": ");
         break;
     case DiscProblem::PathTooLong: text.put("the path is too long for the disc, which leaves it out: "); break;
     case DiscProblem::LinkNotFollowed:

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bounded_text.h"
 #include "disc_name_rules.h"
 
 enum class DiscNameProblem : uint8_t {
@@ -25,3 +26,14 @@ struct DiscNameCheck {
 // before the first; one character per byte, as the ANSI code page has them.
 // The names of the first `skippedNames` are taken as checked already.
 DiscNameCheck checkDiscPath(const char* path, size_t length, size_t skippedNames = 0);
+
+// How many of the first `menuNames` names of the menu directory (below the
+// CD root, as path is) a path starts with: the menu directory's names have a
+// finding of their own, so the path's check skips them.
+size_t sharedLeadingNames(const char* path, size_t length, const char* menu, size_t menuLength, size_t menuNames);
+
+// What the disc does to a name, as the check's findings and a refused drop
+// both say it: figure is the name's length for TooLong, the character's code
+// for Character. Nothing for the other problems.
+void describeDiscName(BoundedText& text, DiscNameProblem problem, const char* name, size_t nameLength,
+                      uint64_t figure);

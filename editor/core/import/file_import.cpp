@@ -80,7 +80,9 @@ public:
         if (length <= skip) return true;  // the CD root itself
         const char* below = path + skip;
         const size_t belowLength = length - skip;
-        const DiscNameCheck names = checkDiscPath(below, belowLength, sharedMenuNames(below, belowLength));
+        const char* menu = relativeMenuPath(*doc.setup, results);
+        const size_t shared = sharedLeadingNames(below, belowLength, menu, std::strlen(menu), results.menuDepth);
+        const DiscNameCheck names = checkDiscPath(below, belowLength, shared);
         if (names.problem == DiscNameProblem::None) return true;
         why = ImportRefusal::DiscName;
         found.discName = names.problem;
@@ -237,23 +239,6 @@ private:
         return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
     }
 
-    size_t sharedMenuNames(const char* path, size_t length) const {
-        const char* menu = relativeMenuPath(*doc.setup, results);
-        const size_t menuLength = std::strlen(menu);
-        size_t shared = 0;
-        size_t at = 0;
-        while (shared < results.menuDepth && at <= menuLength) {
-            size_t end = at;
-            while (end < menuLength && menu[end] != '\\') ++end;
-            const size_t nameLength = end - at;
-            if (at + nameLength > length || std::memcmp(path + at, menu + at, nameLength) != 0) break;
-            if (at + nameLength < length && path[at + nameLength] != '\\') break;
-            ++shared;
-            at = end + 1;
-        }
-        return shared;
-    }
-
     MenuDocument& doc;
     const PathCheckResults& results;
     ImportPlace& place;
@@ -278,26 +263,10 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
     const char* name = out.path + out.nameStart;
     switch (out.discName) {
     case DiscNameProblem::TooLong:
-        text.put("the disc cuts the name ");
-        text.quoted(name, out.nameLength);
-        text.put(" (");
-        text.number(out.nameLength);
-        text.put(" characters, at most ");
-        text.number(DISC_NAME_MAX);
-        text.put(")");
+        describeDiscName(text, out.discName, name, out.nameLength, out.nameLength);
         return;
     case DiscNameProblem::Character:
-        text.put("the disc changes the name ");
-        text.quoted(name, out.nameLength);
-        if (static_cast<unsigned char>(out.character) >= 0x20) {
-            text.put(" (it holds ");
-            text.put(&out.character, 1);
-            text.put(")");
-        } else {
-            text.put(" (it holds character ");
-            text.number(static_cast<unsigned char>(out.character));
-            text.put(")");
-        }
+        describeDiscName(text, out.discName, name, out.nameLength, static_cast<unsigned char>(out.character));
         return;
     case DiscNameProblem::PathTooLong:
     case DiscNameProblem::None: text.put("the path is too long for the disc, which leaves it out"); return;
