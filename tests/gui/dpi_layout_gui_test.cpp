@@ -281,6 +281,26 @@ TEST(DpiLayout, PlayerAndItsAboutBox) {
     }
 }
 
+// Dragged onto a monitor of 200 %: the player takes the place Windows suggests
+// and draws the icon spot, and the icon in it, at the new scale.
+TEST(DpiLayout, PlayerMovedOntoAnotherScale) {
+    ScaledPlayer player(gui::tempFolder("dpi-player-moved"));
+    ASSERT_NE(player.window, nullptr);
+    expectRedSquare(player.window, scaledSquare(300, 10, 32, 96), "the icon spot at 96 DPI");
+
+    RECT before;
+    GetWindowRect(player.window, &before);
+    // At the screen's corner, so that the whole window stays on the screen, from which the test reads it.
+    const RECT suggested = {0, 0, 2 * (before.right - before.left), 2 * (before.bottom - before.top)};
+    ASSERT_TRUE(gui::sendDpiChanged(player.window, 192, suggested));
+
+    RECT after;
+    GetWindowRect(player.window, &after);
+    EXPECT_TRUE(EqualRect(&after, &suggested)) << "the player lies at " << describe(after) << ", not at "
+                                               << describe(suggested);
+    expectRedSquare(player.window, scaledSquare(300, 10, 32, 192), "the icon spot after the move");
+}
+
 // ---------------------------------------------------------------------------
 // The editor
 

@@ -364,4 +364,20 @@ bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
     return read;
 }
 
+bool sendDpiChanged(HWND target, unsigned dpi, const RECT& suggested) {
+    // The suggested place is read through a pointer of the program's own.
+    DWORD processId = 0;
+    GetWindowThreadProcessId(target, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) return false;
+    void* rect = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD_PTR unused;
+    const bool handled = rect != nullptr && WriteProcessMemory(process, rect, &suggested, sizeof suggested, nullptr) &&
+                         SendMessageTimeoutA(target, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(rect),
+                                             SMTO_NORMAL, DEFAULT_WAIT_MS, &unused) != 0;
+    if (rect != nullptr) VirtualFreeEx(process, rect, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return handled;
+}
+
 }  // namespace gui

@@ -115,4 +115,10 @@ namespace gui {
 // the program has read the drop (it may still be showing what followed).
 bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths);
 
+// Tells the top-level window `target` of another program that it now lies on
+// a monitor of `dpi`, with the place Windows suggests for it there, as
+// Windows does when the window is dragged across (one monitor here, so the
+// message is all there is to it). Returns once the program has handled it.
+bool sendDpiChanged(HWND target, unsigned dpi, const RECT& suggested);
+
 }  // namespace gui
