@@ -16,6 +16,10 @@ namespace {
 
 using R = ImportRefusal;
 
+constexpr const char* NOT_IN_CODE_PAGE =
+    "its path holds characters this computer's code page has not (shown as ? or a look-alike), so no menu can name "
+    "it: rename it";
+
 template <size_t W>
 void putText(char (&field)[W], const std::string& text) {
     ASSERT_LT(text.size(), W);
@@ -97,10 +101,20 @@ ImportPath folder(const std::string& path) {
     p.folder = true;
     return p;
 }
+// As the shell gives a name that this computer's code page cannot hold.
+ImportPath foreign(ImportPath p) {
+    p.foreign = true;
+    return p;
+}
 ImportName entry(const std::string& name, bool isFolder = false) {
     ImportName n{};
     putText(n.name, name);
     n.folder = isFolder;
+    return n;
+}
+ImportName foreignEntry(const std::string& name) {
+    ImportName n = entry(name);
+    n.foreign = true;
     return n;
 }
 std::vector<ImportPath> files(const std::string& folderPath, const std::vector<std::string>& names) {
@@ -197,6 +211,9 @@ TEST(ImportFiles, WhatCannotBeTakenIsLeftOutAndNamedWithWhy) {
         {"M:\\CD", "M:\\CD", file("M:\\CD\\A\x01.EXE"),
          "M:\\CD\\A\x01.EXE: the disc changes the name \"A\x01.EXE\" (it holds character 1)"},
         {"M:\\CD", "M:\\CD", file(deep + "\\A"), deep + "\\A: the path is too long for the disc, which leaves it out"},
+        // Not the disc's '?': the name has characters the '?' stands for, and names no file.
+        {"M:\\CD", "M:\\CD", foreign(file("M:\\CD\\?????.TXT")), "M:\\CD\\?????.TXT: " + std::string(NOT_IN_CODE_PAGE)},
+        {"M:\\CD", "M:\\CD", foreign(file("M:\\CD\\Cafe.TXT")), "M:\\CD\\Cafe.TXT: " + std::string(NOT_IN_CODE_PAGE)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -379,7 +396,7 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     const ImportPlace place =
         m.dropFolder(folder("M:\\CD\\Docs"),
                      {entry("b.txt"), entry("A.txt"), entry("sub", true), entry("C.TXT"), entry("."), entry(".."),
-                      entry("a.txt"), entry("B~1.TXT"), entry("")},
+                      entry("a.txt"), entry("B~1.TXT"), entry(""), foreignEntry("D?.TXT")},
                      {0, 0});
     EXPECT_EQ(m.groupNames(), (std::vector<std::string>{"G1", "Docs", "G2"}));
     EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "a", "b", "B~1", "C"}));
@@ -394,8 +411,8 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     EXPECT_EQ(groupIcon(m.doc(), 1)[0], '\0');
     EXPECT_EQ(m.report.groupsTaken, 1u);
     EXPECT_EQ(m.report.itemsTaken, 5u);
-    EXPECT_EQ(m.message(),
-              "1 left out (what was taken stays):\nM:\\CD\\Docs\\sub: a folder in the dropped one: only its files are taken");
+    EXPECT_EQ(m.message(), "2 left out (what was taken stays):\nM:\\CD\\Docs\\D?.TXT: " + std::string(NOT_IN_CODE_PAGE) +
+                               "\nM:\\CD\\Docs\\sub: a folder in the dropped one: only its files are taken");
 }
 
 TEST(ImportFolder, WhereTheGroupGoesAndWhatItIsNamed) {
@@ -438,6 +455,8 @@ TEST(ImportFolder, WhatCannotBecomeAGroupIsLeftOutWhole) {
         {"", folder("M:\\CD\\Docs"), {0}, "M:\\CD\\Docs: no CD root yet, run Setup (Ctrl+Q) first"},
         {"M:\\CD", file("M:\\CD\\A.EXE"), {0}, "M:\\CD\\A.EXE: a file: drop files on the Items list"},
         {"M:\\CD", folder("M:\\CD\\Do?cs"), {0}, "M:\\CD\\Do?cs: the disc changes the name \"Do?cs\" (it holds ?)"},
+        // The file system found nothing at the '?' path, so it is no folder either.
+        {"M:\\CD", foreign(file("M:\\CD\\Do?cs")), {0}, "M:\\CD\\Do?cs: " + std::string(NOT_IN_CODE_PAGE)},
         {"M:\\CD", folder("M:\\CD\\" + std::string(70, 'D')),
          {0},
          "M:\\CD\\" + std::string(70, 'D') + ": the disc cuts the name \"" + std::string(70, 'D') +

@@ -109,24 +109,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = in.byte() % 3;
     size_t count = 0;
     size_t expected = 0;  // paths the report must account for
+    size_t foreign = 0;   // of them, those whose names this computer's code page has not
     if (mode == 1) {
         paths[0] = {};
         in.field(paths[0].path, PATH_WIDTH);
         const uint8_t flags = in.byte();
         paths[0].folder = flags & 1;
         paths[0].cut = flags & 2;
+        paths[0].foreign = flags & 4;
         count = in.byte() % 16;
         size_t steps = 0;
         for (size_t k = 0; k < count; ++k) {
             names[k] = {};
             in.text(names[k].name, PATH_WIDTH);
-            names[k].folder = in.byte() & 1;
-            steps += names[k].name[0] == '\0' || std::strcmp(names[k].name, ".") == 0 ||
-                     std::strcmp(names[k].name, "..") == 0;
+            const uint8_t nameFlags = in.byte();
+            names[k].folder = nameFlags & 1;
+            names[k].foreign = nameFlags & 2;
+            const bool step = names[k].name[0] == '\0' || std::strcmp(names[k].name, ".") == 0 ||
+                              std::strcmp(names[k].name, "..") == 0;
+            steps += step;
+            foreign += names[k].foreign && !names[k].folder && !step;
         }
         importFolder(doc, results, place, paths[0], names, count, report);
         expected = report.groupsTaken == 1 ? count - steps : 1;
+        if (report.groupsTaken != 1) foreign = 0;
         FUZZ_CHECK(report.groupsTaken == 1 || report.itemsTaken == 0);
+        FUZZ_CHECK(!paths[0].foreign || report.groupsTaken == 0);
     } else {
         if (mode == 0) {
             count = in.byte() % 16;
@@ -136,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const uint8_t flags = in.byte();
                 paths[k].folder = flags & 1;
                 paths[k].cut = flags & 2;
+                paths[k].foreign = flags & 4;
+                foreign += paths[k].foreign;
             }
         } else {
             const size_t answerSize = in.left();
@@ -155,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(groupCount(doc) <= MAX_GROUPS && totalItems(doc) <= MAX_ITEMS);
     for (uint32_t g = 0; g < groupCount(doc); ++g) FUZZ_CHECK(itemCount(doc, g) <= MAX_ITEMS_PER_GROUP);
     FUZZ_CHECK(report.itemsTaken + report.leftOut == expected);
+    FUZZ_CHECK(report.itemsTaken + foreign <= expected);  // a '?' standing for a name is never taken for it
     FUZZ_CHECK(groupCount(doc) == groupsBefore + report.groupsTaken);
     FUZZ_CHECK(totalItems(doc) == itemsBefore + report.itemsTaken);
     readTags(doc, after);

@@ -46,6 +46,26 @@ struct Editor : EditorSession {
     bool drop(int list, const std::vector<std::string>& paths) {
         return gui::dropFiles(window, GetDlgItem(window, list), paths);
     }
+    bool drop(int list, const std::vector<std::wstring>& paths) {
+        return gui::dropFiles(window, GetDlgItem(window, list), paths);
+    }
+    // Add Files, in `folder`, the names typed as the dialog takes several;
+    // true once the dialog has closed.
+    bool addFiles(const char* folder, const std::wstring& names) {
+        PostMessageA(window, WM_COMMAND, CMD_ADD_FILES, 0);
+        HWND dialog = program.waitForWindow(ADD_FILES_TITLE, 10000);
+        if (dialog == nullptr) return false;
+        // Into the folder first: a name with a path in the list is taken for one file.
+        SetDlgItemTextA(dialog, 0x47C, folder);
+        gui::clickButton(dialog, IDOK);
+        Sleep(500);
+        if (!IsWindow(dialog)) return false;
+        SetDlgItemTextW(dialog, 0x47C, names.c_str());
+        gui::clickButton(dialog, IDOK);
+        if (!gui::waitUntil([&] { return !IsWindow(dialog); }, 5000)) return false;
+        SendMessageA(window, WM_NULL, 0, 0);
+        return true;
+    }
     // The message box a drop or a command left open, answered; none: empty.
     std::string message() {
         HWND box = program.waitForDialog(window, 1500);
@@ -127,6 +147,57 @@ TEST(DropOnTheEditor, FoldersBecomeGroupsFilesBecomeItemsAndTheSavedProjectHolds
     EXPECT_EQ(gui::readFile("M:\\DROP\\Dropped.DAT"), std::string(bytes.begin(), bytes.end()));
 }
 
+// What DragQueryFileA and the ANSI listing make of a Unicode path here.
+std::string ansi(const std::wstring& path) {
+    char text[MAX_PATH * 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
+// Names the computer's code page cannot hold come through the ANSI calls as
+// '?' or as a look-alike, which may name another file (m\u0101nual.txt as
+// manual.txt): never taken, each named with why, from the shell's drop and a
+// folder's listing alike.
+TEST(DropOnTheEditor, NamesOutsideTheCodePageAreNamedAndNeverTakenForOthers) {
+    DropTree tree;
+    const std::wstring delta = L"\u0394\u03b5\u03bb\u03c4\u03b1.txt", macron = L"m\u0101nual.txt";
+    const std::wstring docs = L"M:\\DROP\\CD\\Docs\\", intl = L"M:\\DROP\\CD\\Intl";
+    const std::wstring greekFolder = L"M:\\DROP\\CD\\\u0394ocs";
+    ASSERT_TRUE(CreateDirectoryW(intl.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(greekFolder.c_str(), nullptr));
+    for (const std::wstring& path : {docs + delta, docs + macron, intl + L"\\" + delta, intl + L"\\" + macron,
+                                     intl + L"\\readme.txt", greekFolder + L"\\a.txt"}) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    }
+    const std::string reason =
+        ": its path holds characters this computer's code page has not (shown as ? or a look-alike), so no menu can "
+        "name it: rename it";
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    e.setup();
+
+    // Folders: the one of a Greek name whole, and of the other only what the code page holds.
+    ASSERT_TRUE(e.drop(IDC_GROUPS, std::vector<std::wstring>{greekFolder, intl}));
+    EXPECT_EQ(e.message(), "3 left out (what was taken stays):\n" + ansi(greekFolder) + reason + "\n" +
+                               ansi(intl + L"\\" + delta) + reason + "\n" + ansi(intl + L"\\" + macron) + reason);
+    EXPECT_EQ(e.groups(), (Names{"Intl"}));
+    EXPECT_EQ(e.items(), (Names{"readme"}));
+
+    // Files, between others that are taken.
+    ASSERT_TRUE(e.drop(IDC_ITEMS, std::vector<std::wstring>{docs + macron, docs + L"About.pdf", docs + delta}));
+    EXPECT_EQ(e.message(), "2 left out (what was taken stays):\n" + ansi(docs + macron) + reason + "\n" +
+                               ansi(docs + delta) + reason);
+    EXPECT_EQ(e.items(), (Names{"readme", "About"}));
+
+    // Through Add Files' dialog: the one name that the code page holds is taken.
+    ASSERT_TRUE(e.addFiles("M:\\DROP\\CD\\Docs", L"\"" + macron + L"\" \"manual.txt\" \"" + delta + L"\""));
+    EXPECT_EQ(e.message(), "2 left out (what was taken stays):\n" + ansi(docs + macron) + reason + "\n" +
+                               ansi(docs + delta) + reason);
+    EXPECT_EQ(e.items(), (Names{"readme", "About", "manual"}));
+}
+
 TEST(AddFiles, TakesSeveralFilesThroughTheFileDialogBelowTheSelectedItem) {
     DropTree tree;
     Editor e;
@@ -141,18 +212,7 @@ TEST(AddFiles, TakesSeveralFilesThroughTheFileDialogBelowTheSelectedItem) {
     e.message();  // the folder inside Docs
     gui::selectListEntry(e.window, IDC_ITEMS, 0);
 
-    PostMessageA(e.window, WM_COMMAND, CMD_ADD_FILES, 0);
-    HWND dialog = e.program.waitForWindow(ADD_FILES_TITLE, 10000);
-    ASSERT_NE(dialog, nullptr);
-    // Into the folder first, then the names as the dialog takes several.
-    SetDlgItemTextA(dialog, 0x47C, "M:\\DROP\\CD\\GAMES");
-    gui::clickButton(dialog, IDOK);
-    Sleep(500);
-    ASSERT_TRUE(IsWindow(dialog));
-    SetDlgItemTextA(dialog, 0x47C, "\"Tetra Puzzle.exe\" \"Chess.exe\"");
-    gui::clickButton(dialog, IDOK);
-    ASSERT_TRUE(gui::waitUntil([&] { return !IsWindow(dialog); }, 5000));
-    SendMessageA(e.window, WM_NULL, 0, 0);
+    ASSERT_TRUE(e.addFiles("M:\\DROP\\CD\\GAMES", L"\"Tetra Puzzle.exe\" \"Chess.exe\""));
     EXPECT_EQ(e.message(), "");
     EXPECT_EQ(e.items(), (Names{"About", "Tetra Puzzle", "Chess", "manual"}));
     EXPECT_EQ(gui::listSelection(e.window, IDC_ITEMS), 2);

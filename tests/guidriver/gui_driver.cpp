@@ -175,21 +175,31 @@ HWND windowContaining(const char* part) {
     return search.found;
 }
 
-void removeTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+namespace {
+
+// In Unicode, so that names the code page cannot hold go too.
+void removeTreeW(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
-            else DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTreeW(path);
+            else DeleteFileW(path.c_str());
+        } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+void removeTree(const std::string& folder) {
+    wchar_t wide[MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH) > 0) removeTreeW(wide);
 }
 
 std::vector<std::string> filesIn(const std::string& folder, const char* pattern) {
@@ -321,9 +331,12 @@ HWND focusOf(HWND window) {
 
 namespace gui {
 
-bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
-    // The block as the shell builds it: DROPFILES, then ANSI names each ended
-    // by a NUL, the list by a second.
+namespace {
+
+// The block as the shell builds it: DROPFILES, then the names (ANSI or
+// UTF-16) each ended by a NUL, the list by a second; `names` holds the names
+// with their NULs.
+bool dropBlock(HWND target, HWND over, const std::vector<char>& names, bool wide) {
     RECT area;
     GetWindowRect(over, &area);
     POINT point{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
@@ -333,10 +346,10 @@ bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
     header.pFiles = sizeof(DROPFILES);
     header.pt = point;
     header.fNC = FALSE;
-    header.fWide = FALSE;
+    header.fWide = wide;
     std::memcpy(block.data(), &header, sizeof header);
-    for (const std::string& path : paths) block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
-    block.push_back('\0');
+    block.insert(block.end(), names.begin(), names.end());
+    block.insert(block.end(), wide ? 2 : 1, '\0');
 
     // An HDROP is memory of the program that reads it. Wine's GlobalLock
     // takes any pointer that is no movable handle as the block itself; the
@@ -362,6 +375,23 @@ bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
     if (area0 != nullptr && (read || !posted)) VirtualFreeEx(process, area0, 0, MEM_RELEASE);
     CloseHandle(process);
     return read;
+}
+
+}  // namespace
+
+bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths) {
+    std::vector<char> names;
+    for (const std::string& path : paths) names.insert(names.end(), path.c_str(), path.c_str() + path.size() + 1);
+    return dropBlock(target, over, names, false);
+}
+
+bool dropFiles(HWND target, HWND over, const std::vector<std::wstring>& paths) {
+    std::vector<char> names;
+    for (const std::wstring& path : paths) {
+        const auto* bytes = reinterpret_cast<const char*>(path.c_str());
+        names.insert(names.end(), bytes, bytes + (path.size() + 1) * sizeof(wchar_t));
+    }
+    return dropBlock(target, over, names, true);
 }
 
 bool sendDpiChanged(HWND target, unsigned dpi, const RECT& suggested) {

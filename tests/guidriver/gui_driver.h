@@ -114,6 +114,8 @@ namespace gui {
 // to the target with the drop point at the centre of `over`. Returns once
 // the program has read the drop (it may still be showing what followed).
 bool dropFiles(HWND target, HWND over, const std::vector<std::string>& paths);
+// The same in Unicode, as the shell of a Windows NT hands a drop over.
+bool dropFiles(HWND target, HWND over, const std::vector<std::wstring>& paths);
 
 // Tells the top-level window `target` of another program that it now lies on
 // a monitor of `dpi`, with the place Windows suggests for it there, as

@@ -129,6 +129,8 @@ public:
         bool taken = false;
         if (room == AddItemRefusal::NoGroupSelected) {
             why = ImportRefusal::NoGroupSelected;
+        } else if (file.foreign) {
+            why = ImportRefusal::NotInCodePage;
         } else if (file.folder || endsFolder(file.path)) {
             why = ImportRefusal::Folder;
         } else if (file.cut || boundedLength(file.path, PATH_WIDTH) == PATH_WIDTH) {
@@ -158,6 +160,11 @@ public:
     }
 
     void folder(const ImportPath& folder, ImportName* entries, size_t count) {
+        // Its '?' names no folder: not even the file system could say what it is.
+        if (folder.foreign) {
+            leaveOut(folder.path, ImportRefusal::NotInCodePage);
+            return;
+        }
         if (!folder.folder) {
             leaveOut(folder.path, ImportRefusal::NotAFolder);
             return;
@@ -215,6 +222,7 @@ private:
             text.put("\\");
             text.put(entries[i].name, nameLength);
             path.folder = entries[i].folder;
+            path.foreign = entries[i].foreign;
             if (path.folder) leaveOut(path.path, ImportRefusal::Subfolder);
             else file(path);
         }
@@ -258,6 +266,10 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
     case ImportRefusal::Folder: text.put("a folder: drop a folder on the Groups list"); return;
     case ImportRefusal::Subfolder: text.put("a folder in the dropped one: only its files are taken"); return;
     case ImportRefusal::NotAFolder: text.put("a file: drop files on the Items list"); return;
+    case ImportRefusal::NotInCodePage:
+        text.put("its path holds characters this computer's code page has not (shown as ? or a look-alike), so no "
+                 "menu can name it: rename it");
+        return;
     case ImportRefusal::DiscName: break;
     }
     const char* name = out.path + out.nameStart;

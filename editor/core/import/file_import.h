@@ -16,12 +16,16 @@ struct ImportPath {
     char path[PATH_WIDTH];
     bool folder;
     bool cut;  // the shell's path was longer than path holds: only its start is here
+    // The shell's path holds characters this computer's code page has not;
+    // path has '?' or a look-alike for them and names no such file.
+    bool foreign;
 };
 
 // A name found in a dropped folder (not below it).
 struct ImportName {
     char name[PATH_WIDTH];
     bool folder;
+    bool foreign;  // as ImportPath's
 };
 
 enum class ImportRefusal : uint8_t {
@@ -37,6 +41,7 @@ enum class ImportRefusal : uint8_t {
     Folder,     // a folder dropped on the item list
     Subfolder,  // a folder inside a folder dropped on the group list
     NotAFolder, // a file dropped on the group list
+    NotInCodePage,  // see ImportPath::foreign
 };
 
 struct LeftOut {

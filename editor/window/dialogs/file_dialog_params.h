@@ -20,5 +20,9 @@ bool chooseFile(HWND owner, const char* filters, const char* title, const char* 
 
 // The same dialog, several files at once: true with the dialog's answer in
 // `answer` (the folder, then each name, each ended by a NUL, the list by a
-// second; or one full path).
-bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, DWORD size);
+// second; or one full path) in this computer's code page. The dialog runs
+// in Unicode, so that foreign[k] can say that the answer's k-th part holds
+// characters the code page has not ('?' or a look-alike stands for them);
+// foreign has room for `size` parts. False too, with the extended error
+// FNERR_BUFFERTOOSMALL, when the answer does not fit `size` bytes.
+bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size);

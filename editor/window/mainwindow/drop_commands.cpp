@@ -24,43 +24,58 @@ T* obtain(size_t count) {
     return static_cast<T*>(LocalAlloc(LPTR, (count > 0 ? count : 1) * sizeof(T)));
 }
 
+// Whether a name the system holds in Unicode comes through this computer's
+// code page unchanged; where it does not, the ANSI calls give '?' or a
+// look-alike (another file's name, perhaps) in its place.
+bool inCodePage(const WCHAR* name) {
+    BOOL lost = FALSE;
+    // A code page without lost characters (UTF-8) refuses the question and keeps `lost` false.
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lost);
+    return !lost;
+}
+
 bool isFolder(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void markFolders(ImportPath* paths, size_t count) {
-    for (size_t i = 0; i < count; ++i) paths[i].folder = !paths[i].cut && isFolder(paths[i].path);
+    for (size_t i = 0; i < count; ++i)
+        paths[i].folder = !paths[i].cut && !paths[i].foreign && isFolder(paths[i].path);
 }
 
 // The names in a folder (not below it), counted, then read into an area of
-// that size: a name that comes between the two is not taken.
+// that size: a name that comes between the two is not taken. Read in
+// Unicode, so that a name the code page cannot hold is known as such.
 ImportName* listFolder(const char* folder, size_t& count) {
     count = 0;
-    char pattern[MAX_PATH];
-    const int length = lstrlenA(folder);
-    const bool rooted = length > 0 && folder[length - 1] == '\\';
-    if (length + (rooted ? 1 : 2) >= MAX_PATH) return obtain<ImportName>(0);
-    lstrcpyA(pattern, folder);
-    lstrcatA(pattern, rooted ? "*" : "\\*");
+    WCHAR pattern[MAX_PATH];
+    const int length = MultiByteToWideChar(CP_ACP, 0, folder, -1, pattern, MAX_PATH) - 1;
+    const bool rooted = length > 0 && pattern[length - 1] == L'\\';
+    if (length < 0 || length + (rooted ? 1 : 2) >= MAX_PATH) return obtain<ImportName>(0);
+    lstrcatW(pattern, rooted ? L"*" : L"\\*");
 
-    WIN32_FIND_DATAA found;
+    WIN32_FIND_DATAW found;
     size_t capacity = 0;
-    HANDLE search = FindFirstFileA(pattern, &found);
+    HANDLE search = FindFirstFileW(pattern, &found);
     if (search != INVALID_HANDLE_VALUE) {
         do ++capacity;
-        while (FindNextFileA(search, &found));
+        while (FindNextFileW(search, &found));
         FindClose(search);
     }
     ImportName* names = obtain<ImportName>(capacity);
     if (names == nullptr || capacity == 0) return names;
-    search = FindFirstFileA(pattern, &found);
+    search = FindFirstFileW(pattern, &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        lstrcpynA(names[count].name, found.cFileName, PATH_WIDTH);
+        // Room for a name of double-byte characters; the import sees a longer one as cut.
+        char name[2 * MAX_PATH];
+        WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr);
+        lstrcpynA(names[count].name, name, PATH_WIDTH);
         names[count].folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        names[count].foreign = !inCodePage(found.cFileName);
         ++count;
-    } while (count < capacity && FindNextFileA(search, &found));
+    } while (count < capacity && FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }
@@ -120,6 +135,8 @@ void dropFiles(HDROP drop) {
         for (UINT i = 0; i < count; ++i) {
             paths[i].cut = DragQueryFileA(drop, i, nullptr, 0) >= PATH_WIDTH;
             DragQueryFileA(drop, i, paths[i].path, PATH_WIDTH);
+            WCHAR wide[PATH_WIDTH];
+            paths[i].foreign = DragQueryFileW(drop, i, wide, PATH_WIDTH) > 0 && !inCodePage(wide);
         }
     }
     DragFinish(drop);
@@ -158,24 +175,34 @@ void addFiles() {
         return;
     }
     char* answer = obtain<char>(CHOSEN_FILES_BYTES);
-    if (answer == nullptr) {
+    bool* foreign = obtain<bool>(CHOSEN_FILES_BYTES);
+    if (answer == nullptr || foreign == nullptr) {
+        if (answer) LocalFree(answer);
+        if (foreign) LocalFree(foreign);
         errorBox(MESSAGE_SWAP_NO_MEMORY);
         return;
     }
-    if (!chooseFiles(editor.window, ITEM_FILE_FILTERS, "Select files to add to your menu", answer, CHOSEN_FILES_BYTES)) {
+    if (!chooseFiles(editor.window, ITEM_FILE_FILTERS, "Select files to add to your menu", answer, foreign,
+                     CHOSEN_FILES_BYTES)) {
         if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) refuse(MESSAGE_TOO_MANY_FILES);
         LocalFree(answer);
+        LocalFree(foreign);
         return;
     }
     const size_t count = splitChosenFiles(answer, CHOSEN_FILES_BYTES, nullptr, 0);
     ImportPath* files = obtain<ImportPath>(count);
     if (files == nullptr) {
         LocalFree(answer);
+        LocalFree(foreign);
         errorBox(MESSAGE_SWAP_NO_MEMORY);
         return;
     }
     splitChosenFiles(answer, CHOSEN_FILES_BYTES, files, count);
+    // One full path is the answer's only part; else the folder's part, then each name's.
+    const bool alone = answer[lstrlenA(answer) + 1] == '\0';
+    for (size_t k = 0; k < count; ++k) files[k].foreign = alone ? foreign[0] : foreign[0] || foreign[k + 1];
     LocalFree(answer);
+    LocalFree(foreign);
     markFolders(files, count);
     ImportPlace place{g, selectedItem()};
     beginImport(report);
