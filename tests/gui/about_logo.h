@@ -34,35 +34,7 @@ inline std::vector<uint8_t> entries() {
 }
 
 // The logo area in one copy from the screen, so that every pixel is of one frame.
-inline std::vector<COLORREF> onScreen(HWND box) {
-    POINT origin{LEFT, TOP};
-    ClientToScreen(box, &origin);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = WIDTH;
-    info.bmiHeader.biHeight = -HEIGHT;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC screen = GetDC(nullptr);
-    HDC copy = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<COLORREF> pixels;
-    if (picture) {
-        HGDIOBJ old = SelectObject(copy, picture);
-        BitBlt(copy, 0, 0, WIDTH, HEIGHT, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        for (int i = 0; i < WIDTH * HEIGHT; ++i) {
-            const uint32_t bgr = static_cast<const uint32_t*>(bits)[i];
-            pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
-        }
-        SelectObject(copy, old);
-        DeleteObject(picture);
-    }
-    DeleteDC(copy);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
+inline std::vector<COLORREF> onScreen(HWND box) { return gui::clientPixels(box, LEFT, TOP, WIDTH, HEIGHT); }
 
 // The colour each entry shows, how many pixels show another colour than the
 // first pixel of their entry, and how many colours the entries show.

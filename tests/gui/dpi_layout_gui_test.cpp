@@ -66,30 +66,7 @@ public:
         GetClientRect(window, &client);
         width_ = client.right;
         height_ = client.bottom;
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        HDC screen = GetDC(nullptr);
-        HDC copy = CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (picture) {
-            HGDIOBJ old = SelectObject(copy, picture);
-            BitBlt(copy, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY);
-            GdiFlush();
-            const auto* p = static_cast<const uint32_t*>(bits);
-            for (int i = 0; i < width_ * height_; ++i)
-                pixels_.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
-            SelectObject(copy, old);
-            DeleteObject(picture);
-        }
-        DeleteDC(copy);
-        ReleaseDC(nullptr, screen);
+        pixels_ = gui::clientPixels(window, 0, 0, width_, height_);
     }
     COLORREF at(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 

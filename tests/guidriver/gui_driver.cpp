@@ -260,6 +260,36 @@ std::string readFile(const std::string& path) {
     return text;
 }
 
+std::vector<COLORREF> clientPixels(HWND window, int left, int top, int width, int height) {
+    POINT origin{left, top};
+    ClientToScreen(window, &origin);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    HDC copy = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<COLORREF> pixels;
+    if (picture) {
+        HGDIOBJ old = SelectObject(copy, picture);
+        BitBlt(copy, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+        const auto* bgr = static_cast<const uint32_t*>(bits);
+        pixels.reserve(static_cast<size_t>(width) * height);
+        for (int i = 0; i < width * height; ++i)
+            pixels.push_back(RGB((bgr[i] >> 16) & 0xFF, (bgr[i] >> 8) & 0xFF, bgr[i] & 0xFF));
+        SelectObject(copy, old);
+        DeleteObject(picture);
+    }
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 COLORREF clientPixel(HWND window, int x, int y) {
     POINT point{x, y};
     ClientToScreen(window, &point);

@@ -86,6 +86,9 @@ namespace gui {
 
 std::string readFile(const std::string& path);  // empty when missing
 // The colour on screen at a client pixel of `window`.
+// Pixels of a window's client area from (left, top), `width` by `height`,
+// row by row, copied from the screen in one go, so all are of one frame.
+std::vector<COLORREF> clientPixels(HWND window, int left, int top, int width, int height);
 COLORREF clientPixel(HWND window, int x, int y);
 // A 32 x 32 icon file of one colour of the 16-colour palette.
 std::vector<uint8_t> solidIcon(int paletteIndex);
