@@ -199,6 +199,19 @@ TEST(EditDialogs, BrowseWritesLocationsAndDoneTakesTheTexts) {
                                5000))
         << gui::controlText(item, FIELD_LOCATION);
 
+    // A name the code page cannot hold: the ANSI calls would give setup.exe, another file, for it.
+    const std::wstring lookAlike = L"M:\\DLG\\CD\\TOOLS\\s\u0113tup.exe";
+    HANDLE file = CreateFileW(lookAlike.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    SetDlgItemTextA(item, FIELD_LOCATION, "typed");
+    gui::clickButton(item, BROWSE);
+    e.chooseInFileDialog("Select item to add to your menu", lookAlike);
+    EXPECT_EQ(e.answerBox(item, IDOK),
+              "The name of this file, or of a folder above it, holds characters that this computer's code page does "
+              "not have, so no menu can name it. Rename it, then choose it again.");
+    EXPECT_EQ(gui::controlText(item, FIELD_LOCATION), "typed");
+
     gui::clickButton(item, BROWSE);
     e.chooseInFileDialog("Select item to add to your menu", "M:\\DLG\\CDX\\OTHER.EXE");
     EXPECT_EQ(e.answerBox(item, IDOK).rfind("You cannot have a file below the root of the CD.", 0), 0u);

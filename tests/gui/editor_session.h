@@ -70,4 +70,12 @@ struct EditorSession {
         gui::clickButton(files, IDOK);
         gui::waitUntil([&] { return !IsWindow(files); }, 5000);
     }
+    // The same with a path the code page may not hold.
+    void chooseInFileDialog(const char* title, const std::wstring& path) {
+        HWND files = program.waitForWindow(title, 10000);
+        ASSERT_NE(files, nullptr) << title;
+        SetDlgItemTextW(files, 0x47C, path.c_str());
+        gui::clickButton(files, IDOK);
+        gui::waitUntil([&] { return !IsWindow(files); }, 5000);
+    }
 };
