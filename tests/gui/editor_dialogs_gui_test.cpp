@@ -209,7 +209,7 @@ TEST(EditDialogs, BrowseWritesLocationsAndDoneTakesTheTexts) {
     e.chooseInFileDialog("Select item to add to your menu", lookAlike);
     EXPECT_EQ(e.answerBox(item, IDOK),
               "The name of this file, or of a folder above it, holds characters that this computer's code page does "
-              "not have, so no menu can name it. Rename it, then choose it again.");
+              "not have, and menus and projects store names in that code page. Rename it, or choose another.");
     EXPECT_EQ(gui::controlText(item, FIELD_LOCATION), "typed");
 
     gui::clickButton(item, BROWSE);

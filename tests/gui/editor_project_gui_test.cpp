@@ -188,6 +188,31 @@ TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
     e.closeUnasked();
 }
 
+// C\u014Dpy comes through the ANSI dialog as Copy: another project, which the
+// save would write over without the question the dialog asks for a name that exists.
+TEST(ProjectFile, ASaveAsNameOutsideTheCodePageIsRefusedNotTakenForAnotherProject) {
+    ProjectTree tree;
+    Editor e(tree.commandLine());
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(e.showsGroups({"Games", "Office", "Tools"}));
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE_AS, 0);
+    e.chooseInFileDialog("Save Tessaloom File as...", "M:\\PRJ\\Copy");
+    const std::string copyExpected = tree.savedProject("M:\\PRJ\\Copy.DAT");
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::readFile("M:\\PRJ\\Copy.TL2") == copyExpected; }, 10000));
+
+    SetDlgItemTextA(e.window, IDC_TITLE, "Another disc");
+    PostMessageA(e.window, WM_COMMAND, CMD_SAVE_AS, 0);
+    e.chooseInFileDialog("Save Tessaloom File as...", std::wstring(L"M:\\PRJ\\C\u014Dpy"));
+    EXPECT_EQ(e.answerBox(nullptr, IDOK),
+              "The name of this file, or of a folder above it, holds characters that this computer's code page does "
+              "not have, and menus and projects store names in that code page. Rename it, or choose another.");
+    e.settle();
+    EXPECT_TRUE(gui::readFile("M:\\PRJ\\Copy.TL2") == copyExpected) << "the other project is left as it was";
+    EXPECT_TRUE(gui::readFile("M:\\PRJ\\Copy.DAT") == text(tree.dataBytes)) << "its title too";
+    EXPECT_EQ(gui::filesIn("M:\\PRJ", "C*.TL2").size(), 1u) << "nor a file of a name like it";
+    e.closeUnasked();
+}
+
 TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
     ProjectTree tree;
     const std::string bad = "M:\\PRJ\\BAD";

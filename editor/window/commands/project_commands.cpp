@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "code_page_dialog.h"
 #include "editor_window.h"
 #include "history_commands.h"
 #include "project_load.h"
@@ -99,10 +100,22 @@ bool newDocument() {
     return true;
 }
 
+namespace {
+
+// A project name the code page cannot hold would come back as another
+// name, perhaps another project's, which the save would write over.
+bool refusedForeign(bool foreign) {
+    if (foreign) MessageBoxA(editor.window, MESSAGE_NAME_NOT_IN_CODE_PAGE, "Error", MB_OK | MB_ICONINFORMATION);
+    return foreign;
+}
+
+}  // namespace
+
 bool chooseSaveName() {
     char chosen[PATH_WIDTH] = {};
     OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
-    if (!GetSaveFileNameA(&dialog)) return false;
+    bool foreign = false;
+    if (!saveFileNameInCodePage(dialog, &foreign) || refusedForeign(foreign)) return false;
     std::memcpy(editor.document.fileName, chosen, PATH_WIDTH);
     editor.document.extensionOffset = dialog.nFileExtension;
     return true;
@@ -130,7 +143,8 @@ void openProject() {
     char chosen[PATH_WIDTH];
     std::memcpy(chosen, doc.fileName, PATH_WIDTH);
     OPENFILENAMEA dialog = projectDialog(chosen, OPEN_DIALOG_TITLE, OPEN_DIALOG_FLAGS);
-    if (!GetOpenFileNameA(&dialog)) return;
+    bool foreign = false;
+    if (!openFileNameInCodePage(dialog, &foreign, 1) || refusedForeign(foreign)) return;
 
     // The document takes the chosen name only once it holds that project,
     // so a failed open leaves nothing that a save would write over it.

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "code_page_dialog.h"
+
 FileDialogParams fileDialogParams;
 
 const char ITEM_FILE_FILTERS[] =
@@ -13,71 +15,38 @@ const char ITEM_FILE_FILTERS[] =
 
 namespace {
 
-// The open-file dialog in Unicode, so that a name this computer's code page
-// cannot hold is known as such: the ANSI dialog would answer with '?' or a
-// look-alike, perhaps another file's name. The answer comes back in the code
-// page, part by part (the folder, then each name; or one full path), with
-// foreign[k] set where the k-th part lost characters; at most `parts` parts
-// are marked. The filter index is shared with the ANSI dialog's block.
-bool runDialog(HWND owner, const char* filters, const char* title, const char* defaultExtension, char* answer,
-               DWORD size, bool* foreign, DWORD parts, DWORD moreFlags) {
+// In Unicode (see code_page_dialog.h), with foreign[k] set for each part of
+// the answer that the code page could not hold.
+bool runOpenDialog(HWND owner, const char* filters, const char* title, const char* defaultExtension, char* answer,
+                   DWORD size, bool* foreign, DWORD parts, DWORD moreFlags) {
+    OPENFILENAMEA& d = fileDialogParams.dialog;
+    // The filter index stays from the last use; the initial directory stays unset,
+    // so each dialog starts in the current directory the last one left.
+    d.lStructSize = 76;  // the size every version of the dialog accepts
+    d.hwndOwner = owner;
+    d.hInstance = GetModuleHandleA(nullptr);
+    d.lpstrFilter = filters;
+    d.lpstrCustomFilter = nullptr;
+    d.nMaxCustFilter = 0;
     answer[0] = '\0';
-    const char* end = filters;
-    while (end[0] != '\0' || end[1] != '\0') ++end;
-    const int filterLength = static_cast<int>(end - filters) + 2;
-    WCHAR wideTitle[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, title, -1, wideTitle, MAX_PATH);
-    WCHAR wideExtension[4] = {};
-    if (defaultExtension) MultiByteToWideChar(CP_ACP, 0, defaultExtension, -1, wideExtension, 4);
-    // Several names: at most three bytes in the code page (UTF-8) for each
-    // character, so that the answer fits. One: as many characters as the
-    // ANSI dialog allows bytes; a longer path is no path the menu can hold.
-    const DWORD wideSize = (moreFlags & OFN_ALLOWMULTISELECT) ? size / 3 : size;
-    auto* wideFilters = static_cast<WCHAR*>(LocalAlloc(LPTR, filterLength * sizeof(WCHAR)));
-    auto* wideAnswer = static_cast<WCHAR*>(LocalAlloc(LPTR, wideSize * sizeof(WCHAR)));
-    bool chosen = false;
-    if (wideFilters != nullptr && wideAnswer != nullptr) {
-        MultiByteToWideChar(CP_ACP, 0, filters, filterLength, wideFilters, filterLength);
-        OPENFILENAMEW d{};
-        // The filter index stays from the last use; the initial directory stays unset,
-        // so each dialog starts in the current directory the last one left.
-        d.lStructSize = 76;  // the size every version of the dialog accepts
-        d.hwndOwner = owner;
-        d.hInstance = GetModuleHandleA(nullptr);
-        d.lpstrFilter = wideFilters;
-        d.nFilterIndex = fileDialogParams.dialog.nFilterIndex;
-        d.lpstrFile = wideAnswer;
-        d.nMaxFile = wideSize;
-        d.lpstrTitle = wideTitle;
-        d.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | moreFlags;
-        d.lpstrDefExt = defaultExtension ? wideExtension : nullptr;
-        chosen = GetOpenFileNameW(&d) != 0;
-        fileDialogParams.dialog.nFilterIndex = d.nFilterIndex;
-    }
-    DWORD at = 0, written = 0, part = 0;
-    while (chosen && at < wideSize && (wideAnswer[at] != 0 || at == 0)) {
-        const int length = lstrlenW(wideAnswer + at) + 1;
-        BOOL lost = FALSE;
-        // A code page without lost characters (UTF-8) refuses the question and keeps `lost` false.
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wideAnswer + at, length, nullptr, 0, nullptr, &lost);
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, wideAnswer + at, length, answer + written,
-                                              static_cast<int>(size - written - 1), nullptr, nullptr);
-        if (bytes == 0) chosen = false;
-        if (part < parts) foreign[part++] = lost != FALSE;
-        written += bytes;
-        at += length;
-    }
-    answer[chosen ? written : 0] = '\0';
-    if (wideFilters) LocalFree(wideFilters);
-    if (wideAnswer) LocalFree(wideAnswer);
-    return chosen;
+    d.lpstrFile = answer;
+    d.nMaxFile = size;
+    d.lpstrFileTitle = nullptr;
+    d.nMaxFileTitle = 0;
+    d.lpstrTitle = title;
+    d.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NONETWORKBUTTON | moreFlags;
+    d.lpstrDefExt = defaultExtension;
+    d.lCustData = 0;
+    d.lpfnHook = nullptr;
+    d.lpTemplateName = nullptr;
+    return openFileNameInCodePage(d, foreign, parts);
 }
 
 }  // namespace
 
 bool chooseFile(HWND owner, const char* filters, const char* title, const char* defaultExtension) {
     bool foreign = false;
-    if (!runDialog(owner, filters, title, defaultExtension, fileDialogParams.path, MAX_PATH, &foreign, 1, 0))
+    if (!runOpenDialog(owner, filters, title, defaultExtension, fileDialogParams.path, MAX_PATH, &foreign, 1, 0))
         return false;
     if (!foreign) return true;
     MessageBoxA(owner, MESSAGE_NAME_NOT_IN_CODE_PAGE, "Error", MB_OK | MB_ICONINFORMATION);
@@ -86,6 +55,10 @@ bool chooseFile(HWND owner, const char* filters, const char* title, const char* 
 }
 
 bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size) {
-    return runDialog(owner, filters, title, nullptr, answer, size, foreign, size,
-                     OFN_ALLOWMULTISELECT | OFN_EXPLORER);
+    const bool chosen = runOpenDialog(owner, filters, title, nullptr, answer, size, foreign, size,
+                                      OFN_ALLOWMULTISELECT | OFN_EXPLORER);
+    // The next single choice writes its own buffer; this one is the caller's.
+    fileDialogParams.dialog.lpstrFile = fileDialogParams.path;
+    fileDialogParams.dialog.nMaxFile = MAX_PATH;
+    return chosen;
 }

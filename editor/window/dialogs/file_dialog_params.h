@@ -15,10 +15,6 @@ extern FileDialogParams fileDialogParams;
 // and so the filter index.
 extern const char ITEM_FILE_FILTERS[];
 
-inline constexpr char MESSAGE_NAME_NOT_IN_CODE_PAGE[] =
-    "The name of this file, or of a folder above it, holds characters that this computer's code page does "
-    "not have, so no menu can name it. Rename it, then choose it again.";
-
 // Runs the open-file dialog; true with the chosen file in fileDialogParams.path.
 // A file whose path the code page cannot hold is refused with a message.
 bool chooseFile(HWND owner, const char* filters, const char* title, const char* defaultExtension);

@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include "code_page_dialog.h"
 #include "editor_window.h"
 #include "file_dialog_params.h"
 #include "file_import.h"
@@ -22,16 +23,6 @@ char message[IMPORT_MESSAGE_WIDTH];
 template <class T>
 T* obtain(size_t count) {
     return static_cast<T*>(LocalAlloc(LPTR, (count > 0 ? count : 1) * sizeof(T)));
-}
-
-// Whether a name the system holds in Unicode comes through this computer's
-// code page unchanged; where it does not, the ANSI calls give '?' or a
-// look-alike (another file's name, perhaps) in its place.
-bool inCodePage(const WCHAR* name) {
-    BOOL lost = FALSE;
-    // A code page without lost characters (UTF-8) refuses the question and keeps `lost` false.
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lost);
-    return !lost;
 }
 
 bool isFolder(const char* path) {

@@ -1,0 +1,27 @@
+// The common file dialogs in Unicode, answering in this computer's code page
+// as the ANSI ones do. The ANSI dialogs give '?' or a look-alike for a
+// character the code page has not: a path that names no file, or another
+// file (manual.txt for mānual.txt), which Browse would store and a save
+// would write over. These say so instead.
+#pragma once
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+// Runs the dialog `ansi` describes (owner, filters, filter index, title,
+// default extension, flags, the answer's buffer and its initial name) in
+// Unicode. On true the buffer, the filter index and the offsets hold what
+// the ANSI dialog would have given, with foreign[k] set where the answer's
+// k-th part (the folder, then each name; or one full path) lost characters
+// to the code page; at most `parts` are marked. False when cancelled, or
+// when the answer does not fit the buffer.
+bool openFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign, DWORD parts);
+bool saveFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign);
+
+// Whether a name the system holds in Unicode comes through the code page unchanged.
+bool inCodePage(const WCHAR* name);
+
+inline constexpr char MESSAGE_NAME_NOT_IN_CODE_PAGE[] =
+    "The name of this file, or of a folder above it, holds characters that this computer's code page does "
+    "not have, and menus and projects store names in that code page. Rename it, or choose another.";
