@@ -64,17 +64,17 @@ struct EditorSession {
     }
     // Types a full path into a file dialog and presses its OK.
     void chooseInFileDialog(const char* title, const std::string& path) {
-        HWND files = program.waitForWindow(title, 10000);
-        ASSERT_NE(files, nullptr) << title;
-        SetDlgItemTextA(files, 0x47C, path.c_str());
-        gui::clickButton(files, IDOK);
-        gui::waitUntil([&] { return !IsWindow(files); }, 5000);
+        typeInFileDialog(title, [&](HWND files) { SetDlgItemTextA(files, 0x47C, path.c_str()); });
     }
     // The same with a path the code page may not hold.
     void chooseInFileDialog(const char* title, const std::wstring& path) {
+        typeInFileDialog(title, [&](HWND files) { SetDlgItemTextW(files, 0x47C, path.c_str()); });
+    }
+    template <class Type>
+    void typeInFileDialog(const char* title, Type type) {
         HWND files = program.waitForWindow(title, 10000);
         ASSERT_NE(files, nullptr) << title;
-        SetDlgItemTextW(files, 0x47C, path.c_str());
+        type(files);
         gui::clickButton(files, IDOK);
         gui::waitUntil([&] { return !IsWindow(files); }, 5000);
     }
