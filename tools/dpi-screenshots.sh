@@ -3,8 +3,9 @@
 # the whole desktop each, to compare layouts across a change or across scales:
 #   tools/dpi-screenshots.sh DPI OUT [DIST]
 # DPI is 96, 144 or 192; OUT receives player-startup, player-group,
-# player-about, editor-main, editor-setup, editor-group, editor-item and
-# editor-about (.png, and .rgb: raw pixels for a byte-for-byte comparison).
+# player-about, editor-main, editor-setup, editor-group, editor-item,
+# editor-about, editor-open, editor-icon and editor-addfiles (.png, and .rgb:
+# raw pixels for a byte-for-byte comparison).
 # DIST (default dist/) holds the MENU.EXE and MENUEDIT.EXE to picture.
 # Uses the build tree's Wine prefix; its DPI is set back to 96 afterwards.
 set -euo pipefail
@@ -103,6 +104,13 @@ run editor group 0
 run editor item 2
 shot editor-main
 for dialog in setup:24331 group:24328 item:24329 about:24335; do
+  run editor command "${dialog#*:}"
+  shot "editor-${dialog%%:*}"
+  run editor dismiss
+done
+# The file dialogs: Open, Set Main Icon (one file) and Add Files (several, into the selected group).
+run editor group 0
+for dialog in open:24322 icon:24346 addfiles:24349; do
   run editor command "${dialog#*:}"
   shot "editor-${dialog%%:*}"
   run editor dismiss
