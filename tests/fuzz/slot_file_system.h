@@ -159,9 +159,7 @@ public:
             step();
             return false;
         }
-        Bytes& bytes = scratch();
-        bytes.size = 0;
-        bytes.add(file.bytes, file.size);
+        Bytes& bytes = copyOf(file);
         for (uint32_t b = 0; b < count; ++b) bytes.add(blocks[b].bytes, blocks[b].size);
         return write(path, bytes, file.size);
     }
@@ -194,10 +192,7 @@ public:
             step();
             return false;
         }
-        Bytes& bytes = scratch();
-        bytes.size = 0;
-        bytes.add(file.bytes, file.size);
-        return write(to, bytes);
+        return write(to, copyOf(file));
     }
 
 private:
@@ -213,6 +208,14 @@ private:
     };
     static Bytes& scratch() {
         static Bytes bytes;
+        return bytes;
+    }
+
+    // The file's bytes in the scratch area, which a write may take from while it changes the file.
+    static Bytes& copyOf(const File& file) {
+        Bytes& bytes = scratch();
+        bytes.size = 0;
+        bytes.add(file.bytes, file.size);
         return bytes;
     }
 
