@@ -3,7 +3,7 @@
 ; project file type .TL2. For all users (Program Files, administrator rights)
 ; or for the current user alone (no administrator rights needed).
 ; cmake/release.cmake builds it:
-;   makensis -DVERSION=1.1.0 -DCOPYRIGHT=<text> -DDIST=<dist folder> -DOUTFILE=<setup.exe> installer.nsi
+;   makensis -DVERSION=1.2.0 -DCOPYRIGHT=<text> -DDIST=<dist folder> -DOUTFILE=<setup.exe> installer.nsi
 ; ANSI, not Unicode: a Unicode installer does not start on Windows 9x.
 ;
 ; Silent use: setup.exe /S [/AllUsers | /CurrentUser] [/D=folder]. Without a
