@@ -18,6 +18,15 @@
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 SetCompressor /SOLID lzma
+; Installed files take the time of installation, and the installer holds no
+; time of the build: two builds of one commit give the same installer.
+SetDateSave off
+; tools/sign.sh defines SIGN, a command that signs the file named in place:
+; the uninstaller before it is packed in, the installer when it is whole.
+!ifdef SIGN
+  !uninstfinalize '${SIGN} "%1"' = 0
+  !finalize '${SIGN} "%1"' = 0
+!endif
 
 ; An administrator may choose either; others get the per-user install. The
 ; mode of an earlier installation is the default.

@@ -8,6 +8,8 @@ if(WIN32)
                                   WORLD_READ WORLD_EXECUTE @ONLY)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
   add_link_options(-static)
+  # No folder of this machine in what is built: two trees give the same bytes.
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 else()
   set(SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${SANITIZERS} -Wall -Wextra)
@@ -48,6 +50,12 @@ function(disc_program target name)
     RUNTIME_OUTPUT_DIRECTORY ${DIST_DIR})
   product_code(${target})
   target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+  # The linker stamps the PE header with SOURCE_DATE_EPOCH when it is set
+  # (Debian's binutils), else with the time of the link.
+  foreach(lang C CXX)
+    set_property(TARGET ${target} PROPERTY ${lang}_LINKER_LAUNCHER
+                 ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH})
+  endforeach()
 endfunction()
 
 # The application manifest and the version information of a program that

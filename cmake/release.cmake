@@ -21,7 +21,11 @@ add_custom_command(OUTPUT ${RELEASE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release_stage}/samples ${RELEASE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${release_inputs} ${release_stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${release_sample_inputs} ${release_stage}/samples
-  COMMAND ${CMAKE_COMMAND} -E chdir ${release_stage}
+  # Entry times and modes from the commit, not from the build: the zip is the
+  # same wherever and whenever it is made. Zip times are local, so UTC.
+  COMMAND chmod -R u=rwX,go=rX ${release_stage}
+  COMMAND find ${release_stage} -exec touch --no-dereference --date=@${SOURCE_DATE_EPOCH} {} +
+  COMMAND ${CMAKE_COMMAND} -E chdir ${release_stage} ${CMAKE_COMMAND} -E env TZ=UTC
           zip -q -X ${RELEASE_ZIP}.part ${release_files} ${release_sample_entries}
   COMMAND ${CMAKE_COMMAND} -E rename ${RELEASE_ZIP}.part ${RELEASE_ZIP}
   DEPENDS ${release_targets} ${release_inputs}

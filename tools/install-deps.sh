@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   fp-utils
   nsis zip unzip xorriso
+  osslsigncode openssl
 )
 
 sudo=""
