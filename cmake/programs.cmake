@@ -56,6 +56,7 @@ function(disc_program target name)
     set_property(TARGET ${target} PROPERTY ${lang}_LINKER_LAUNCHER
                  ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH})
   endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${SOURCE_DATE_EPOCH_FILE})
 endfunction()
 
 # The application manifest and the version information of a program that

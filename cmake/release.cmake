@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${RELEASE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${release_stage} ${CMAKE_COMMAND} -E env TZ=UTC
           zip -q -X ${RELEASE_ZIP}.part ${release_files} ${release_sample_entries}
   COMMAND ${CMAKE_COMMAND} -E rename ${RELEASE_ZIP}.part ${RELEASE_ZIP}
-  DEPENDS ${release_targets} ${release_inputs}
+  DEPENDS ${release_targets} ${release_inputs} ${SOURCE_DATE_EPOCH_FILE}
   COMMENT "Packing ${RELEASE_NAME}.zip"
   VERBATIM)
 

@@ -27,19 +27,16 @@ grep -qF "Wrote $demo/CD/MENU/START/ICON01.ICO (from $demo/" <<<"$out" && pass "
   && pass "the image holds the built player" || fail "no image, or no player in it"
 summary=$(grep -F "The CD root holds" <<<"$out")
 
-# A folder named beyond ASCII, in another case on Linux than in the project:
-# the paths come back as the Linux names, in UTF-8, not in the code page.
-named="$(realpath "$work")/Grüße (Ü)" renamed="$(realpath "$work")/GRÜßE (Ü)"
-mkdir -p "$named" && made=$(wine "$maker" "$dist" "$(winepath -w "$named")\\" 2>&1) && mv "$named" "$renamed" \
-  || fail "the demo could not be laid out in $named: $made"
-out=$("$tools/cdmenu" build "$renamed/Demo.TL2" 2>&1)
-grep -qxF "Wrote $renamed/CD/MENU/START/MENU.EXE" <<<"$out" && pass "a name beyond ASCII: the Linux name, in UTF-8" \
-  || fail "no $renamed/CD/MENU/START/MENU.EXE in: $out"
+# A main icon named beyond ASCII, in another case on Linux than in the
+# project (which holds names in the code page, 1252 under Wine): the path
+# comes back as the Linux file is named, in UTF-8, not in code-page bytes.
+cp "$demo/Demo.TL2" project.plain && cp "$demo/ART/DISC.ICO" "$demo/ART/ÜBER.ICO"
+icon="$(winepath -w "$demo/ART")$(printf '\\\xFCber.ico')" perl -pi -e 's/^appicon=.*/appicon=$ENV{icon}\r/' "$demo/Demo.TL2"
+out=$("$tools/cdmenu" check "$demo/Demo.TL2" 2>&1)
+grep -qxF "Main icon: opens only where Windows uses code page 1252, as this computer does: $demo/ART/ÜBER.ICO" <<<"$out" \
+  && pass "a name beyond ASCII: the Linux name, in UTF-8" || fail "no $demo/ART/ÜBER.ICO in: $out"
 iconv -f UTF-8 -t UTF-8 <<<"$out" >/dev/null 2>&1 && pass "all of it in UTF-8" || fail "not UTF-8: $out"
-rm "$renamed/CD/PROGRAMS/SAMPLE3/SAMPLE3.EXE"
-out=$("$tools/cdmenu" check "$renamed/Demo.TL2" 2>&1)
-grep -qF "not on the disc: $renamed/CD/PROGRAMS/SAMPLE3/SAMPLE3.EXE" <<<"$out" \
-  && pass "a file that is not there, under the Linux name of its folder" || fail "missing file: $out"
+cp project.plain "$demo/Demo.TL2" && rm "$demo/ART/ÜBER.ICO"
 
 # Folder links in the CD root: named, not followed, the size unchanged.
 ln -s . "$demo/CD/LOOP1" && ln -s .. "$demo/CD/PROGRAMS/LOOP2"

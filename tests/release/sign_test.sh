@@ -51,12 +51,17 @@ zip=$(ls dist/signed/cdmenu-*.zip 2>/dev/null) setup=$(ls dist/signed/cdmenu-*-s
 mkdir unpacked && unzip -q "$zip" -d unpacked || fail "no signed zip: $(ls -R dist/signed)"
 for f in MENUEDIT.EXE CDMENU.EXE samples/SAMPLE1.EXE samples/SAMPLE2.EXE samples/SAMPLE3.EXE samples/SAMPLE4.EXE; do
   verify "unpacked/$f" && pass "$f in the zip: signature ok" || fail "$f in the zip: $(cat verify.log)"
+  # Without its signature, the program as built.
+  osslsigncode remove-signature -in "unpacked/$f" -out unsigned.exe >/dev/null 2>&1 && cmp -s unsigned.exe "$dist/${f#samples/}" \
+    && pass "$f is the program built" || fail "$f without its signature differs from $dist/${f#samples/}"
+  rm -f unsigned.exe
 done
 verify "$setup" && pass "installer: signature ok" || fail "installer $setup: $(cat verify.log)"
 # The uninstaller is signed while NSIS builds, then packed: the copy that went in.
 uninstallers=0
 for f in copies/*; do
-  [ "$(basename "$f" | cut -d- -f2-)" = "$(basename "$setup").part" ] && continue
+  signed=$(basename "$f" .signed); signed=${signed#*-}
+  case $signed in MENUEDIT.EXE|CDMENU.EXE|SAMPLE?.EXE|MENU.EXE|"$(basename "$setup").part") continue ;; esac
   LC_ALL=C grep -aq NullsoftInst "$f" || continue
   uninstallers=$((uninstallers + 1))
   verify "$f" && pass "uninstaller: signature ok" || fail "uninstaller: $(cat verify.log)"
