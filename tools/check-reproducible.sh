@@ -71,10 +71,11 @@ then echo "same: the player inside MENUEDIT.EXE is MENU.EXE"
 else echo "FAIL: MENUEDIT.EXE does not carry MENU.EXE as built"; failures=$((failures + 1)); fi
 
 # A folder of either build in a program names a path that leaks.
-for f in "$other"/*.EXE "$dist"/*.EXE; do
+for f in "$other"/*.EXE; do
+  f=$(basename "$f")
   for folder in "$root" "$source_copy" "$tree" "$work"; do
-    if LC_ALL=C grep -aqF -- "$folder" "$f"; then
-      echo "FAIL: $(basename "$f") holds the path $folder"; failures=$((failures + 1))
+    if LC_ALL=C grep -aqF -- "$folder" "$other/$f" "$dist/$f"; then
+      echo "FAIL: $f holds the path $folder"; failures=$((failures + 1))
     fi
   done
 done
