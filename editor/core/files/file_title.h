@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "menu_format.h"
 #include "title_text.h"
@@ -34,3 +35,12 @@ protected:
 // A program's line for the info text from its version information:
 // "Description 1.0 by Company", each part that is there.
 void describeProgram(const char16_t* title, const char16_t* version, const char16_t* company, TitleText& info);
+
+// Which reader a file is for, by its extension (letters without case).
+enum class TitledKind : uint8_t { None, Program, Page, Document };
+TitledKind titledKindOf(const char* path);
+
+// The key of the first string table ("040904B0") in a version resource as
+// GetFileVersionInfoW returns it; false when the block holds none. Reads
+// inside `size` bytes only.
+bool firstStringTable(const uint8_t* block, size_t size, char16_t (&key)[9]);

@@ -45,6 +45,16 @@ struct TitleText {
         text[length] = 0;
     }
 
+    // UTF-16 text, pairs joined; at most TITLE_UNITS units of it are looked at.
+    void put(const char16_t* s) {
+        for (size_t i = 0; s != nullptr && i < TITLE_UNITS && s[i] != 0; ++i) {
+            uint32_t c = s[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < TITLE_UNITS && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+            put(c);
+        }
+    }
+
     bool isFull() const { return full; }
 
 private:
