@@ -8,6 +8,7 @@
 
 #include "file_title.h"
 #include "html_title.h"
+#include "icon_group.h"
 #include "pdf_title.h"
 
 namespace {
@@ -269,6 +270,139 @@ TEST(DescribeProgram, EachPartThatIsThere) {
     EXPECT_EQ(describe(u"Sample program", u"1.0", nullptr), "Sample program 1.0");
     EXPECT_EQ(describe(u"Sample program", u"  ", nullptr), "");  // no more than the name
     EXPECT_EQ(describe(u"  Tool ", u" 2.1 ", u" Firm "), "Tool 2.1 by Firm");
+}
+
+// A group as a program holds it: header, then 14-byte entries.
+std::vector<uint8_t> iconGroup(uint16_t reserved, uint16_t type, uint16_t count,
+                               const std::vector<std::vector<uint8_t>>& entries) {
+    std::vector<uint8_t> g = {static_cast<uint8_t>(reserved), static_cast<uint8_t>(reserved >> 8),
+                              static_cast<uint8_t>(type),     static_cast<uint8_t>(type >> 8),
+                              static_cast<uint8_t>(count),    static_cast<uint8_t>(count >> 8)};
+    for (const auto& e : entries) g.insert(g.end(), e.begin(), e.end());
+    return g;
+}
+std::vector<uint8_t> groupEntry(uint8_t size, uint16_t bits, uint32_t bytes, uint16_t id) {
+    return {size, size, 0, 0, 1, 0, static_cast<uint8_t>(bits), 0, static_cast<uint8_t>(bytes),
+            static_cast<uint8_t>(bytes >> 8), static_cast<uint8_t>(bytes >> 16), 0, static_cast<uint8_t>(id),
+            static_cast<uint8_t>(id >> 8)};
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+TEST(IconGroup, TableOfGroups) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> group;
+        size_t entries;
+    };
+    const auto e = groupEntry(32, 32, 100, 1);
+    std::vector<uint8_t> cut = iconGroup(0, 1, 2, {e, e});
+    cut.pop_back();
+    const Case cases[] = {
+        {"two images", iconGroup(0, 1, 2, {e, groupEntry(0, 32, 5000, 2)}), 2},
+        {"reserved set", iconGroup(1, 1, 1, {e}), 0},
+        {"a cursor group", iconGroup(0, 2, 1, {e}), 0},
+        {"no image", iconGroup(0, 1, 0, {}), 0},
+        {"shorter than its entries", cut, 0},
+        {"more images than an icon has", iconGroup(0, 1, 65535, {e}), 0},
+        {"header only", {0, 0, 1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        IconGroupEntry entries[ICON_GROUP_IMAGES];
+        EXPECT_EQ(readIconGroup(c.group.data(), c.group.size(), entries), c.entries) << c.what;
+    }
+}
+
+// The .ICO holds the group's entries with 4-byte offsets, the images as they
+// were (a PNG too), missing ones left out, sizes the images' own.
+TEST(IconGroup, IcoFileFromTheGroupAndItsImages) {
+    const std::vector<uint8_t> group =
+        iconGroup(0, 1, 3, {groupEntry(32, 4, 999, 7), groupEntry(16, 8, 1, 8), groupEntry(0, 32, 3, 9)});
+    IconGroupEntry entries[ICON_GROUP_IMAGES];
+    ASSERT_EQ(readIconGroup(group.data(), group.size(), entries), 3u);
+    EXPECT_EQ(entries[2].id, 9);
+    const std::vector<uint8_t> dib(40, 0x11);
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3};
+    const IconImage images[3] = {{dib.data(), dib.size()}, {nullptr, 0}, {png.data(), png.size()}};
+    const size_t size = icoFileSize(entries, 3, images);
+    ASSERT_EQ(size, 6 + 2 * 16 + dib.size() + png.size());
+    std::vector<uint8_t> ico(size);
+    writeIcoFile(entries, 3, images, ico.data());
+    EXPECT_EQ(std::vector<uint8_t>(ico.begin(), ico.begin() + 6), (std::vector<uint8_t>{0, 0, 1, 0, 2, 0}));
+    EXPECT_EQ(ico[6], 32);
+    EXPECT_EQ(ico[6 + 6], 4);  // bit count
+    EXPECT_EQ(le32(ico, 6 + 8), dib.size());
+    EXPECT_EQ(le32(ico, 6 + 12), 38u);
+    EXPECT_EQ(ico[22], 0);  // 256 pixels
+    EXPECT_EQ(le32(ico, 22 + 8), png.size());
+    EXPECT_EQ(le32(ico, 22 + 12), 38u + dib.size());
+    EXPECT_EQ(std::vector<uint8_t>(ico.begin() + 38, ico.begin() + 38 + 40), dib);
+    EXPECT_EQ(std::vector<uint8_t>(ico.end() - png.size(), ico.end()), png);
+
+    const IconImage none[3] = {{nullptr, 0}, {nullptr, 0}, {nullptr, 0}};
+    EXPECT_EQ(icoFileSize(entries, 3, none), 0u);
+    const IconImage huge[1] = {{dib.data(), ICON_IMAGE_BYTES + 1}};
+    EXPECT_EQ(icoFileSize(entries, 1, huge), 0u);
+}
+
+// A version resource as the system hands it: nodes of length, value length, type, key.
+struct VersionNodeBytes {
+    std::vector<uint8_t> bytes;
+    void node(const std::u16string& key, const std::vector<uint8_t>& value, const std::vector<VersionNodeBytes>& children,
+              uint16_t type = 0, int lengthDelta = 0) {
+        bytes.assign(6, 0);
+        for (char16_t c : key + u'\0') bytes.insert(bytes.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+        while (bytes.size() % 4) bytes.push_back(0);
+        bytes.insert(bytes.end(), value.begin(), value.end());
+        while (bytes.size() % 4) bytes.push_back(0);
+        for (const auto& c : children) {
+            bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+            while (bytes.size() % 4) bytes.push_back(0);
+        }
+        const size_t length = bytes.size() + lengthDelta;
+        bytes[0] = static_cast<uint8_t>(length);
+        bytes[1] = static_cast<uint8_t>(length >> 8);
+        bytes[2] = static_cast<uint8_t>(value.size());
+        bytes[4] = static_cast<uint8_t>(type);
+    }
+};
+
+std::string firstTable(const std::vector<uint8_t>& block) {
+    char16_t key[9];
+    if (!firstStringTable(block.data(), block.size(), key)) return "(none)";
+    std::string out;
+    for (int i = 0; i < 8; ++i) out += static_cast<char>(key[i]);
+    return out;
+}
+
+TEST(VersionBlock, FirstStringTable) {
+    VersionNodeBytes table, strings, vars, root, noStrings, bad;
+    table.node(u"041104B0", {}, {});
+    strings.node(u"StringFileInfo", {}, {table});
+    vars.node(u"VarFileInfo", {}, {});
+    root.node(u"VS_VERSION_INFO", std::vector<uint8_t>(52, 0), {vars, strings});
+    EXPECT_EQ(firstTable(root.bytes), "041104B0");
+    noStrings.node(u"VS_VERSION_INFO", std::vector<uint8_t>(52, 0), {vars});
+    EXPECT_EQ(firstTable(noStrings.bytes), "(none)");
+    bad.node(u"VS_VERSION_INFO", std::vector<uint8_t>(52, 0), {vars, strings}, 0, 4000);
+    EXPECT_EQ(firstTable(bad.bytes), "(none)");  // longer than the block
+    std::vector<uint8_t> cut = root.bytes;
+    cut.resize(cut.size() - 8);
+    EXPECT_EQ(firstTable(cut), "(none)");
+    EXPECT_EQ(firstTable({}), "(none)");
+}
+
+TEST(TitledKind, ByExtension) {
+    EXPECT_EQ(titledKindOf("M:\\CD\\SETUP.EXE"), TitledKind::Program);
+    EXPECT_EQ(titledKindOf("M:\\CD\\lib.dll"), TitledKind::Program);
+    EXPECT_EQ(titledKindOf("M:\\CD\\index.Html"), TitledKind::Page);
+    EXPECT_EQ(titledKindOf("M:\\CD\\A.HTM"), TitledKind::Page);
+    EXPECT_EQ(titledKindOf("M:\\CD\\manual.pdf"), TitledKind::Document);
+    EXPECT_EQ(titledKindOf("M:\\CD\\readme.txt"), TitledKind::None);
+    EXPECT_EQ(titledKindOf("M:\\CD.EXE\\readme"), TitledKind::None);
+    EXPECT_EQ(titledKindOf("M:\\CD\\EXE"), TitledKind::None);
 }
 
 }  // namespace
