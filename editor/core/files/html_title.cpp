@@ -188,6 +188,27 @@ public:
         return true;
     }
 
+    // The next position of an ASCII text from at, or the end. In a charset of
+    // bytes ASCII never stands inside another character, so the bytes are searched.
+    size_t find(size_t at, const char* ascii) const {
+        const size_t n = std::strlen(ascii);
+        if (charset == Charset::Utf16Le || charset == Charset::Utf16Be) {
+            for (size_t p = at; p < size; at = p) {
+                if (word(p, ascii)) return at;
+                next(p);
+            }
+            return size;
+        }
+        // By its last character: a run of its first ones ("-----") is no work.
+        for (size_t last = at + n - 1; last < size; ++last) {
+            const void* found = std::memchr(bytes + last, ascii[n - 1], size - last);
+            if (found == nullptr) break;
+            last = static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes);
+            if (std::memcmp(bytes + last + 1 - n, ascii, n) == 0) return last + 1 - n;
+        }
+        return size;
+    }
+
 private:
     uint32_t unit(size_t at) const {
         return charset == Charset::Utf16Le ? bytes[at] | bytes[at + 1] << 8 : bytes[at] << 8 | bytes[at + 1];
@@ -371,17 +392,13 @@ bool readHtmlTitle(const uint8_t* bytes, size_t size, TitleText& title) {
     }
     const Decoder text(bytes, size, charset);
     for (;;) {
-        const uint32_t c = text.next(at);
-        if (c == END) return false;
-        if (c != '<') continue;
+        at = text.find(at, "<");
+        if (text.next(at) == END) return false;
         size_t p = at;
         if (text.word(p, "!--")) {
             // A comment ends at the first "-->".
-            for (;;) {
-                if (p >= size) return false;
-                if (text.word(p, "-->")) break;
-                text.next(p);
-            }
+            p = text.find(p, "-->");
+            if (!text.word(p, "-->")) return false;
             at = p;
         } else if (text.word(p, "title") && tagEnds(text, p)) {
             skipTag(text, p);
