@@ -16,6 +16,8 @@ constexpr int CMD_SETUP = 24331, CMD_SET_MAIN_ICON = 24346, CMD_STARTUP_STATE = 
 constexpr int SETUP_CDROOT = 1000, SETUP_MENUDIR = 1002;
 constexpr const char* MAIN_ICON_TITLE = "Select the Main Icon for this Menu...";
 
+using Names = std::vector<std::string>;
+
 std::string dist(const char* name) { return gui::fromUnixPath(std::string(DIST_DIR "/") + name); }
 
 // A classic PDF whose Info holds this Title.
@@ -58,11 +60,22 @@ struct Editor : EditorSession {
         SetDlgItemTextA(dialog, SETUP_MENUDIR, menu);
         closeWith(dialog, IDOK);
     }
-    // Set Main Icon on a file; the message it left, or empty.
-    std::string setMainIcon(const std::string& path) {
+    // Set Main Icon on a file; the message it left, or empty. The dialog's filters into `filters`.
+    std::string setMainIcon(const std::string& path, Names* filters = nullptr) {
         PostMessageA(window, WM_COMMAND, CMD_SET_MAIN_ICON, 0);
         HWND dialog = program.waitForWindow(MAIN_ICON_TITLE, 10000);
         if (dialog == nullptr) return "(no dialog)";
+        if (filters != nullptr) {
+            HWND combo = GetDlgItem(dialog, 0x470);
+            gui::waitUntil([&] { return SendMessageW(combo, CB_GETCOUNT, 0, 0) > 0; }, 5000);
+            for (LRESULT i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+                wchar_t wide[256] = {};
+                SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+                char text[256] = {};
+                WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text - 1, nullptr, nullptr);
+                filters->emplace_back(text);
+            }
+        }
         SetDlgItemTextA(dialog, 0x47C, path.c_str());
         gui::clickButton(dialog, IDOK);
         if (!gui::waitUntil([&] { return !IsWindow(dialog); }, 5000)) return "(dialog stayed)";
@@ -74,8 +87,6 @@ struct Editor : EditorSession {
         return text;
     }
 };
-
-using Names = std::vector<std::string>;
 
 TEST(FileReaders, ADroppedFolderIsNamedByWhatItsFilesSay) {
     const std::string root = "M:\\READERS";
@@ -124,7 +135,9 @@ TEST(FileReaders, SetMainIconTakesAProgramsIconAsAnIcoBesideTheMenu) {
     ASSERT_NE(e.window, nullptr);
     e.setup("M:\\PROGICON\\CD", "M:\\PROGICON\\CD\\MENU");
     // No project file yet: the .ICO goes to the menu directory, the program's image as it was.
-    EXPECT_EQ(e.setMainIcon(root + "\\CD\\SETUP.EXE"), "");
+    Names filters;
+    EXPECT_EQ(e.setMainIcon(root + "\\CD\\SETUP.EXE", &filters), "");
+    EXPECT_EQ(filters, (Names{"Windows Icons, (*.ICO)", "Programs, (*.EXE, *.DLL)"}));
     const std::string written = gui::readFile(root + "\\CD\\MENU\\SETUP.ICO");
     EXPECT_EQ(written, std::string(red.begin(), red.end()));
     SendMessageA(e.window, WM_COMMAND, CMD_STARTUP_STATE, 0);
