@@ -1,6 +1,7 @@
 // What files say of themselves, as the editor takes it: a dropped folder's
 // programs, pages and documents named by their titles; a program chosen in
-// Set Main Icon written as an .ICO beside the menu and shown.
+// Set Main Icon written as an .ICO beside the menu, shown by the editor and,
+// once built, by the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,9 @@ namespace {
 constexpr int IDC_INFO = 1001, IDC_ITEMS = 1002, IDC_GROUPS = 1003;
 constexpr int CMD_SETUP = 24331, CMD_SET_MAIN_ICON = 24346, CMD_STARTUP_STATE = 24330;
 constexpr int SETUP_CDROOT = 1000, SETUP_MENUDIR = 1002;
+constexpr int CMD_BUILD = 24336;
+constexpr const char* PLAYER_CAPTION = "QUILLFERN CD Menu";
+constexpr const char* BUILD_DONE = "You've just successfully created the best menu ever. Man, you're GOOD!";
 constexpr const char* MAIN_ICON_TITLE = "Select the Main Icon for this Menu...";
 
 using Names = std::vector<std::string>;
@@ -157,6 +161,23 @@ TEST(FileReaders, SetMainIconTakesAProgramsIconAsAnIcoBesideTheMenu) {
     EXPECT_EQ(e.setMainIcon(root + "\\CD\\PLAIN.EXE"), "This file has no icon that can be used.");
     SendMessageA(e.window, WM_COMMAND, CMD_STARTUP_STATE, 0);
     EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(e.window, 316, 26) == RGB(0, 0, 255); }, 5000));
+
+    // Built, the player shows the program's icon in its start-up view.
+    PostMessageA(e.window, WM_COMMAND, CMD_BUILD, 0);
+    EXPECT_EQ(e.answerBox(nullptr, IDOK), BUILD_DONE);
+    while (HWND box = e.program.waitForDialog(e.window, 1500)) {  // the disc check's findings on an empty menu
+        gui::answer(box, IDOK);
+        gui::waitUntil([&] { return !IsWindow(box); }, 5000);
+    }
+    const std::string menu = root + "\\CD\\MENU";
+    EXPECT_EQ(gui::readFile(menu + "\\ICON00.ICO"), second);
+    gui::Program player;
+    ASSERT_TRUE(player.start(menu + "\\MENU.EXE", menu));
+    HWND shown = player.waitForWindow(PLAYER_CAPTION);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(gui::waitUntil([&] { return gui::clientPixel(shown, 316, 26) == RGB(0, 0, 255); }, 5000));
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_EQ(player.waitForExit(), 1);
 }
 
 }  // namespace
