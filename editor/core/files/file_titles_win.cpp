@@ -98,11 +98,10 @@ bool readProgram(const WCHAR* path, TitleText& title, TitleText& info) {
         for (size_t i = 0; i <= count && !found; ++i) {
             const char16_t* table = i < count ? tables[i] : hasFirst ? first : nullptr;
             if (table == nullptr) break;
-            const char16_t* name = versionString(data, table, u"FileDescription");
-            if (name == nullptr) name = versionString(data, table, u"ProductName");
-            if (name == nullptr) continue;
+            // A description of nothing but spaces is none.
             title.clear();
-            title.put(name);
+            title.put(versionString(data, table, u"FileDescription"));
+            if (title.length == 0) title.put(versionString(data, table, u"ProductName"));
             if (title.length == 0) continue;
             const char16_t* version = versionString(data, table, u"FileVersion");
             if (version == nullptr) version = versionString(data, table, u"ProductVersion");
