@@ -1,16 +1,21 @@
 // Dropping 1,000 files into a menu: what the import rules cost per drop and
 // per file, from the paths to the records, the report and its message. The
 // shell's and the file system's part (reading the drop, listing a folder)
-// and the lists' repainting are not in these figures.
+// and the lists' repainting are not in these figures. Titles are read from
+// files in memory at the readers' bounds: a page whose title ends its first
+// 64 KiB, a document whose Info lies behind two updates.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "file_import.h"
+#include "html_title.h"
+#include "pdf_title.h"
 
 namespace {
 
@@ -58,6 +63,67 @@ std::vector<ImportName> folderNames() {
     // Listed in reverse, as a file system may hand them out: sorting has work to do.
     for (uint32_t i = 0; i < FILES; ++i) std::snprintf(names[i].name, PATH_WIDTH, "Document %04u.txt", FILES - i);
     return names;
+}
+
+// The worst a page can ask within the reader's bound: its title at the end of the bytes read.
+std::vector<uint8_t> farTitlePage() {
+    std::string page = "<html><head><meta charset=utf-8>";
+    page += "<!--" + std::string(HTML_TITLE_BYTES - 200, '-') + "-->";
+    page += "<title>A program &amp; its  manual</title></head></html>";
+    return std::vector<uint8_t>(page.begin(), page.end());
+}
+
+// A document updated twice: three tables, the Info in the first.
+std::vector<uint8_t> updatedDocument() {
+    std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const size_t info = pdf.size();
+    pdf += "2 0 obj\n<< /Producer (x) /Title (Annual report) >>\nendobj\n";
+    size_t xref = pdf.size();
+    char entries[64];
+    std::snprintf(entries, sizeof entries, "0000000009 00000 n \n%010zu 00000 n \n", info);
+    pdf += "xref\n0 1\n0000000000 65535 f \n1 2\n" + std::string(entries) +
+           "trailer\n<< /Size 3 /Root 1 0 R /Info 2 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    for (int update = 0; update < 2; ++update) {
+        const size_t previous = xref;
+        xref = pdf.size();
+        pdf += "xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 3 /Prev " + std::to_string(previous) +
+               " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    }
+    return std::vector<uint8_t>(pdf.begin(), pdf.end());
+}
+
+// The glue's work on files in memory: the reader by extension, its UTF-16 into
+// bytes (the code page's conversion is the system's). unique: each title
+// ends with the file's number, so that every pair is compared.
+struct MemoryTitles final : FileTitles {
+    std::vector<uint8_t> page = farTitlePage();
+    std::vector<uint8_t> document = updatedDocument();
+    bool unique = true;
+    TitleText title;
+
+    bool read(const char* path, FileTitle& out) override {
+        const size_t length = std::strlen(path);
+        bool found;
+        if (length > 4 && std::strcmp(path + length - 4, ".pdf") == 0) {
+            MemoryBytes bytes(document.data(), document.size());
+            found = readPdfTitle(bytes, title);
+        } else {
+            found = readHtmlTitle(page.data(), page.size(), title);
+        }
+        if (!found) return false;
+        size_t n = 0;
+        for (; n < title.length && n < 40; ++n) out.name[n] = static_cast<char>(title.text[n] < 0x80 ? title.text[n] : '?');
+        out.name[n] = '\0';
+        if (unique) std::strncat(out.name, path + length - 8, 4);
+        return true;
+    }
+};
+
+std::vector<ImportPath> titledFiles(const char* extension) {
+    std::vector<ImportPath> files(FILES);
+    for (uint32_t i = 0; i < FILES; ++i)
+        std::snprintf(files[i].path, PATH_WIDTH, "C:\\CD\\Programs\\Collection\\Program %04u.%s", i + 1, extension);
+    return files;
 }
 
 struct Figures {
@@ -146,8 +212,48 @@ void oneFolderOfAThousand(benchmark::State& state) {
     });
 }
 
+// As the four drops above, each file a page read for its title: all titles
+// differ, so each is compared with every other of its drop and its group.
+void fourDropsOfPages(benchmark::State& state) {
+    const std::vector<ImportPath> files = titledFiles("htm");
+    MemoryTitles titles;
+    measure(state, "4 drops, 64 KiB pages", GROUPS, GROUPS, [&](Menu& menu, uint32_t& taken, uint32_t& leftOut) {
+        taken = leftOut = 0;
+        for (uint32_t d = 0; d < GROUPS; ++d) {
+            ImportPlace place{static_cast<int>(GROUPS - 1 - d), NO_SELECTION};
+            beginImport(report);
+            importFiles(menu.doc, menu.results, place, files.data() + d * PER_DROP, PER_DROP, report, &titles);
+            taken += report.itemsTaken;
+            leftOut += report.leftOut;
+        }
+    });
+}
+
+// A folder of 1,000 documents that share one title: each falls back to its name.
+void oneFolderOfDocuments(benchmark::State& state) {
+    std::vector<ImportName> listed(FILES);
+    for (uint32_t i = 0; i < FILES; ++i) std::snprintf(listed[i].name, PATH_WIDTH, "Report %04u.pdf", FILES - i);
+    ImportPath folder{};
+    std::strcpy(folder.path, "C:\\CD\\Documents");
+    folder.folder = true;
+    MemoryTitles titles;
+    titles.unique = false;
+    std::vector<ImportName> names;
+    measure(state, "1 folder, 1,000 PDFs", 0, 1, [&](Menu& menu, uint32_t& taken, uint32_t& leftOut) {
+        names = listed;
+        ImportPlace place{NO_SELECTION, NO_SELECTION};
+        beginImport(report);
+        importFolder(menu.doc, menu.results, place, folder, names.data(), names.size(), report, &titles);
+        describeLeftOut(report, message);
+        taken = report.groupsTaken + report.itemsTaken;
+        leftOut = report.leftOut;
+    });
+}
+
 }  // namespace
 
+BENCHMARK(fourDropsOfPages)->UseManualTime()->MinTime(0.2);
+BENCHMARK(oneFolderOfDocuments)->UseManualTime()->MinTime(0.2);
 BENCHMARK(fourDropsFillTheMenu)->UseManualTime()->MinTime(0.2);
 BENCHMARK(oneDropOnOneGroup)->UseManualTime()->MinTime(0.2);
 BENCHMARK(oneFolderOfAThousand)->UseManualTime()->MinTime(0.2);

@@ -581,3 +581,133 @@ TEST(SplitChosenFiles, TheFileDialogsAnswerForOneFileAndForSeveral) {
 }
 
 }  // namespace
+
+namespace {
+
+// What each file says of itself, as the glue would hand it over; which paths were asked.
+struct SaidTitles final : FileTitles {
+    struct Said {
+        std::string path, name, info;
+        bool nameForeign = false, infoForeign = false;
+    };
+    std::vector<Said> said;
+    std::vector<std::string> asked;
+
+    bool read(const char* path, FileTitle& title) override {
+        asked.emplace_back(path);
+        for (const Said& s : said) {
+            if (s.path != path) continue;
+            EXPECT_LT(s.name.size(), sizeof title.name);
+            std::memcpy(title.name, s.name.c_str(), s.name.size() + 1);
+            std::memcpy(title.info, s.info.c_str(), s.info.size() + 1);
+            title.nameForeign = s.nameForeign;
+            title.infoForeign = s.infoForeign;
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(FileImportTitles, TableOfDrops) {
+    struct Case {
+        const char* what;
+        std::vector<SaidTitles::Said> said;
+        std::vector<std::string> dropped;  // below M:\CD
+        std::vector<std::string> names;    // the group's items afterwards: I1, then what was dropped
+        std::vector<std::string> infos;
+    };
+    const std::string longTitle = "An uncommonly long title for a document of the disc that goes on";
+    const Case cases[] = {
+        {"a program's title and line",
+         {{"M:\\CD\\SETUP.EXE", "Sample setup", "Sample setup 1.0 by Company"}},
+         {"SETUP.EXE"},
+         {"I1", "Sample setup"},
+         {"", "Sample setup 1.0 by Company"}},
+        {"a title four files share gives way to their names",
+         {{"M:\\CD\\S1.EXE", "Sample program", "Sample program 1.0 by Company"},
+          {"M:\\CD\\S2.EXE", "Sample program", "Sample program 1.0 by Company"},
+          {"M:\\CD\\S3.EXE", "Sample program", ""},
+          {"M:\\CD\\S4.EXE", "sample PROGRAM", ""}},
+         {"S1.EXE", "S2.EXE", "S3.EXE", "S4.EXE"},
+         {"I1", "S1", "S2", "S3", "S4"},
+         {"", "Sample program 1.0 by Company", "Sample program 1.0 by Company", "", ""}},
+        {"a title the group has already", {{"M:\\CD\\A.HTM", "i1", ""}}, {"A.HTM"}, {"I1", "A"}, {"", ""}},
+        {"a title another file is named by",
+         {{"M:\\CD\\A.HTM", "Readme", ""}},
+         {"A.HTM", "README.TXT"},
+         {"I1", "A", "README"},
+         {"", "", ""}},
+        {"a long title cut, the whole of it the info",
+         {{"M:\\CD\\LONG.PDF", longTitle, ""}},
+         {"LONG.PDF"},
+         {"I1", longTitle.substr(0, 46)},  // the cut leaves no space at the end
+         {"", longTitle}},
+        {"no space left at the cut",
+         {{"M:\\CD\\LONG.PDF", std::string(46, 'a') + " b", ""}},
+         {"LONG.PDF"},
+         {"I1", std::string(46, 'a')},
+         {"", std::string(46, 'a') + " b"}},
+        {"a title outside the code page",
+         {{"M:\\CD\\A.PDF", "", "", true, false}, {"M:\\CD\\B.EXE", "Tool", "", false, true}},
+         {"A.PDF", "B.EXE"},
+         {"I1", "A", "Tool"},
+         {"", "", ""}},
+        {"an info line too long for its field",
+         {{"M:\\CD\\A.EXE", "Tool", std::string(300, 'x')}},
+         {"A.EXE"},
+         {"I1", "Tool"},
+         {"", ""}},
+        {"a file that says nothing", {}, {"PLAIN.TXT"}, {"I1", "PLAIN"}, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        Menu m;
+        m.groups({1});
+        SaidTitles titles;
+        titles.said = c.said;
+        std::vector<ImportPath> dropped = files("M:\\CD", c.dropped);
+        beginImport(m.report);
+        ImportPlace place{0, 0};
+        importFiles(m.doc(), m.results, place, dropped.data(), dropped.size(), m.report, &titles);
+        EXPECT_EQ(m.itemNames(0), c.names) << c.what;
+        std::vector<std::string> infos;
+        for (uint32_t i = 0; i < itemCount(m.doc(), 0); ++i) infos.emplace_back(item(m.doc(), 0, i)->infoText);
+        EXPECT_EQ(infos, c.infos) << c.what;
+    }
+}
+
+// Only files the import may take are read: no folder, no look-alike path, nothing cut.
+TEST(FileImportTitles, ReadsOnlyWhatNamesAFile) {
+    Menu m;
+    m.groups({0});
+    SaidTitles titles;
+    std::vector<ImportPath> dropped = {file("M:\\CD\\A.EXE"), foreign(file("M:\\CD\\?.EXE")), folder("M:\\CD\\SUB"),
+                                       file("M:\\CD\\" + std::string(253, 'F'))};
+    dropped.back().cut = true;
+    beginImport(m.report);
+    ImportPlace place{0, NO_SELECTION};
+    importFiles(m.doc(), m.results, place, dropped.data(), dropped.size(), m.report, &titles);
+    EXPECT_EQ(titles.asked, std::vector<std::string>{"M:\\CD\\A.EXE"});
+}
+
+// A folder's files are named by their titles, shared ones by their names; its
+// folders are still left out in the order of the listing.
+TEST(FileImportTitles, DroppedFolder) {
+    Menu m;
+    SaidTitles titles;
+    titles.said = {{"M:\\CD\\DISC\\SAMPLE1.EXE", "Sample program", ""},
+                   {"M:\\CD\\DISC\\SAMPLE2.EXE", "Sample program", ""},
+                   {"M:\\CD\\DISC\\INDEX.HTM", "Welcome", ""},
+                   {"M:\\CD\\DISC\\SETUP.EXE", "Setup of the product", "Setup of the product 2.0 by Firm"}};
+    std::vector<ImportName> entries = {entry("SETUP.EXE"), entry("SAMPLE2.EXE"), entry("A", true),
+                                       entry("SAMPLE1.EXE"), entry("INDEX.HTM"), entry("."), entry("..")};
+    beginImport(m.report);
+    ImportPlace place{NO_SELECTION, NO_SELECTION};
+    importFolder(m.doc(), m.results, place, folder("M:\\CD\\DISC"), entries.data(), entries.size(), m.report,
+                 &titles);
+    EXPECT_EQ(m.groupNames(), std::vector<std::string>{"DISC"});
+    EXPECT_EQ(m.itemNames(0), (std::vector<std::string>{"Welcome", "SAMPLE1", "SAMPLE2", "Setup of the product"}));
+    EXPECT_EQ(std::string(item(m.doc(), 0, 3)->infoText), "Setup of the product 2.0 by Firm");
+    EXPECT_EQ(m.reasons(), std::vector<std::string>{"M:\\CD\\DISC\\A: a folder in the dropped one: only its files are taken"});
+}
+
+}  // namespace

@@ -8,7 +8,11 @@
 // a refusal leaves no CD root), the groups already there (a count, then
 // each one's items), the selection, then how the paths come: 0 files on the
 // item list, 1 a folder on the group list with its names, 2 the answer of
-// the multi-select file dialog.
+// the multi-select file dialog; the same byte says whether the files give
+// titles (made from their names: short ones shared, long ones cut, some
+// outside the code page), which may name an item but never two alike.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,44 @@ void readTags(const MenuDocument& doc, Tags& found) {
     }
 }
 
+// A title made from the file's name: its first three characters (so that
+// files share them), or the name twice when it is long (so that it is cut);
+// a '?' in it stands for a character the code page has not.
+std::string titleOf(const char* path) {
+    const char* name = std::strrchr(path, '\\');
+    name = name != nullptr ? name + 1 : path;
+    const std::string file(name);
+    return file.size() > 20 ? file + " " + file : file.substr(0, 3);
+}
+
+struct PathTitles final : FileTitles {
+    bool read(const char* path, FileTitle& title) override {
+        const std::string text = titleOf(path);
+        if (text.empty()) return false;
+        std::memcpy(title.name, text.c_str(), std::min(text.size() + 1, sizeof title.name - 1));
+        title.nameForeign = text.find('?') != std::string::npos;
+        const size_t length = strnlen(path, PATH_WIDTH);
+        if (length % 2 == 0) std::memcpy(title.info, path, length);  // a line about itself, now and then
+        return true;
+    }
+};
+
+// The name a title gives an item: cut to the field, no space at the cut.
+std::string titledName(const std::string& path) {
+    std::string name = titleOf(path.c_str()).substr(0, NAME_WIDTH - 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+bool sameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
 bool clearBehind(const char* field, size_t width) {
     const size_t length = strnlen(field, width);
     for (size_t k = length; k < width; ++k)
@@ -61,7 +103,7 @@ bool clearBehind(const char* field, size_t width) {
 // Whether a record is the item a path becomes: Browse's location, the
 // file's name without its extension cut to the field.
 bool isItemOf(const MenuDocument& doc, const PathCheckResults& results, const ItemRecord& record,
-              const std::string& path) {
+              const std::string& path, bool titled, bool& byTitle) {
     char location[LOCATION_WIDTH];
     if (path.size() >= PATH_WIDTH ||
         makeItemLocation(path.c_str(), *doc.setup, results, location) != ItemLocationResult::BelowCdRoot ||
@@ -70,7 +112,8 @@ bool isItemOf(const MenuDocument& doc, const PathCheckResults& results, const It
     const std::string file = path.substr(path.rfind('\\') + 1);
     const size_t dot = file.rfind('.');
     const std::string name = (dot != std::string::npos && dot > 0 ? file.substr(0, dot) : file).substr(0, NAME_WIDTH - 1);
-    return name == record.name;
+    byTitle = titled && name != record.name && titledName(path) == record.name;
+    return name == record.name || byTitle;
 }
 
 }  // namespace
@@ -106,7 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     beginImport(report);
     static ImportPath paths[16];
     static ImportName names[16];
-    const uint8_t mode = in.byte() % 3;
+    const uint8_t how = in.byte();
+    const uint8_t mode = how % 3;
+    static PathTitles pathTitles;
+    FileTitles* titles = (how / 3) & 1 ? &pathTitles : nullptr;
     size_t count = 0;
     size_t expected = 0;  // paths the report must account for
     size_t foreign = 0;   // of them, those whose names this computer's code page has not
@@ -130,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             steps += step;
             foreign += names[k].foreign && !names[k].folder && !step;
         }
-        importFolder(doc, results, place, paths[0], names, count, report);
+        importFolder(doc, results, place, paths[0], names, count, report, titles);
         expected = report.groupsTaken == 1 ? count - steps : 1;
         if (report.groupsTaken != 1) foreign = 0;
         FUZZ_CHECK(report.groupsTaken == 1 || report.itemsTaken == 0);
@@ -156,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             count = count < 16 ? count : 16;
             for (size_t k = 0; k < count; ++k) FUZZ_CHECK(paths[k].cut || strnlen(paths[k].path, PATH_WIDTH) < PATH_WIDTH);
         }
-        importFiles(doc, results, place, paths, count, report);
+        importFiles(doc, results, place, paths, count, report, titles);
         expected = count;
         FUZZ_CHECK(report.groupsTaken == 0);
     }
@@ -187,13 +233,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(place.item >= 0 && static_cast<uint32_t>(place.item) < itemCount(doc, place.group));
         FUZZ_CHECK(mode == 1 || place.group == start.group);
         uint32_t k = static_cast<uint32_t>(place.item) + 1 - report.itemsTaken;
+        const uint32_t first = k;
         const uint32_t end = static_cast<uint32_t>(place.item) + 1;
         for (const std::string& path : offered) {
             if (k == end) break;
             const ItemRecord& record = *item(doc, place.group, k);
-            if (!isItemOf(doc, results, record, path)) continue;
+            bool byTitle = false;
+            if (!isItemOf(doc, results, record, path, titles != nullptr, byTitle)) continue;
             FUZZ_CHECK(clearBehind(record.name, NAME_WIDTH) && clearBehind(record.location, LOCATION_WIDTH));
-            FUZZ_CHECK(clearBehind(record.infoText, INFO_WIDTH) && record.infoText[0] == '\0');
+            FUZZ_CHECK(clearBehind(record.infoText, INFO_WIDTH) && (titles != nullptr || record.infoText[0] == '\0'));
+            // A name from a title is no other item's of this import.
+            if (byTitle) {
+                FUZZ_CHECK(std::strchr(record.name, '?') == nullptr);
+                for (uint32_t other = first; other < end; ++other)
+                    FUZZ_CHECK(other == k || !sameLetters(record.name, item(doc, place.group, other)->name));
+            }
             ++k;
         }
         FUZZ_CHECK(k == end);

@@ -35,6 +35,19 @@ Bytes flagged(uint8_t flag, const Bytes& rest) {
     return out;
 }
 
+// A classic PDF whose Info dictionary holds this Title, its offsets right.
+std::string pdfWithTitle(const std::string& title) {
+    std::string pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const size_t info = pdf.size();
+    pdf += "2 0 obj\n<< /Producer (x) /Title " + title + " >>\nendobj\n";
+    const size_t xref = pdf.size();
+    char entries[80];
+    std::snprintf(entries, sizeof entries, "0000000009 00000 n \n%010zu 00000 n \n", info);
+    pdf += "xref\n0 1\n0000000000 65535 f \n1 2\n" + std::string(entries) +
+           "trailer\n<< /Size 3 /Root 1 0 R /Info 2 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 bool write(const std::string& folder, const std::string& name, const Bytes& bytes) {
     mkdir(folder.c_str(), 0777);
     const std::string path = folder + "/" + name;
@@ -134,6 +147,19 @@ int main(int argc, char** argv) {
     add("fuzz_save_recovery", "after-commit", {0, 1, 1, 2, 2, 5, 4, 7, 5, 9});
     add("fuzz_save_recovery", "undoing", {0, 1, 1, 2, 4, 4, 6, 9, 7, 13});
     add("fuzz_save_recovery", "first-save", {4, 4, 5, 9, 2, 5});
+
+    add("fuzz_html_title", "utf-8", text("<html><head><meta charset=\"utf-8\"><title>Caf\xC3\xA9 &amp; "
+                                         "&#x20AC;</title></head><!-- --><script></script></html>"));
+    add("fuzz_html_title", "http-equiv",
+        text("<meta http-equiv=Content-Type content='text/html; charset=iso-8859-1'><TITLE>A\x93" "B</TITLE>"));
+    add("fuzz_html_title", "utf-16", Bytes{0xFF, 0xFE, '<', 0, 't', 0, 'i', 0, 't', 0, 'l', 0, 'e', 0, '>', 0, 'X', 0,
+                                           '<', 0, '/', 0, 't', 0, 'i', 0, 't', 0, 'l', 0, 'e', 0, '>', 0});
+    add("fuzz_pdf_title", "classic", text(pdfWithTitle("(Annual \\(report\\) \\101)")));
+    add("fuzz_pdf_title", "utf-16", text(pdfWithTitle("<FEFF00480069>")));
+    // First the group's length, then the group (two images), then the images' bytes.
+    add("fuzz_icon_group", "two-images", Bytes{34, 0, 0, 1, 0, 2, 0, 32, 32, 0, 0, 1, 0, 32, 0, 8, 0, 0, 0, 1, 0,
+                                               0, 0, 0, 0, 1, 0, 32, 0, 4, 0, 0, 0, 2, 0} +
+                                             text("DIBBYTESPNG!"));
 
     for (const Seed& seed : seeds)
         if (!write(root + "/" + seed.target, seed.name, seed.bytes)) return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "bounded_text.h"
 
@@ -56,10 +57,53 @@ void itemName(const char* path, char (&name)[NAME_WIDTH]) {
     putCut(name, file, length);
 }
 
+bool sameName(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+    for (size_t i = 0; i < NAME_WIDTH; ++i) {
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
+}
+
+// What a file says of itself, as its item takes it.
+struct Titled {
+    char name[NAME_WIDTH];  // empty: the file's name
+    char info[INFO_WIDTH];
+    char stem[NAME_WIDTH];  // the file's name as the item would have it
+    bool shared;
+};
+
+// The title cut to the name's field without a space at its end; the info
+// the file's line, else the whole title when it was cut, when either fits.
+void takeTitle(const FileTitle& title, Titled& out) {
+    const size_t length = title.nameForeign ? 0 : boundedLength(title.name, FILE_TITLE_BYTES);
+    size_t kept = length < NAME_WIDTH - 1 ? length : NAME_WIDTH - 1;
+    while (kept > 0 && title.name[kept - 1] == ' ') --kept;
+    putCut(out.name, title.name, kept);
+    const size_t infoLength = title.infoForeign ? 0 : boundedLength(title.info, FILE_TITLE_BYTES);
+    if (infoLength > 0 && infoLength < INFO_WIDTH) putCut(out.info, title.info, infoLength);
+    else if (kept < length && length < INFO_WIDTH) putCut(out.info, title.name, length);
+}
+
 class Importer {
 public:
-    Importer(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, ImportReport& report)
-        : doc(doc), results(results), place(place), report(report) {}
+    Importer(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, ImportReport& report,
+             FileTitles* titles = nullptr)
+        : doc(doc), results(results), place(place), report(report), titles(titles) {}
+
+    // Each file's title is read before any is taken: a title that two of them
+    // share names neither.
+    // In a dropped folder, its folders are left out as such.
+    void files(const ImportPath* list, size_t count, bool inFolder = false) {
+        Titled* found = titles != nullptr && count > 0 ? new (std::nothrow) Titled[count]() : nullptr;
+        if (found != nullptr) readTitles(list, count, found);
+        for (size_t i = 0; i < count; ++i) {
+            if (inFolder && list[i].folder) leaveOut(list[i].path, ImportRefusal::Subfolder);
+            else file(list[i], found != nullptr ? &found[i] : nullptr);
+        }
+        delete[] found;
+    }
 
     LeftOut* leaveOut(const char* path, ImportRefusal why) {
         const uint32_t n = report.leftOut++;
@@ -121,7 +165,7 @@ public:
         }
     }
 
-    void file(const ImportPath& file) {
+    void file(const ImportPath& file, const Titled* titled = nullptr) {
         LeftOut found{};
         ImportRefusal why = ImportRefusal::NoGroupSelected;
         char location[LOCATION_WIDTH];
@@ -152,7 +196,9 @@ public:
         uint32_t p = addItemPosition(place.item);
         if (p > count) p = count;
         ItemRecord* record = insertItem(doc, g, p);
-        itemName(file.path, record->name);
+        if (titled != nullptr && titled->name[0] != '\0' && !titled->shared) copyPath(record->name, titled->name);
+        else itemName(file.path, record->name);
+        if (titled != nullptr) copyPath(record->infoText, titled->info);
         // The location's text only: the buffer behind its terminator is not the record's.
         copyPath(record->location, location);
         place.item = static_cast<int>(p);
@@ -194,6 +240,33 @@ public:
     }
 
 private:
+    static bool readable(const ImportPath& file) {
+        return !file.foreign && !file.folder && !file.cut && !endsFolder(file.path) &&
+               boundedLength(file.path, PATH_WIDTH) < PATH_WIDTH;
+    }
+
+    void readTitles(const ImportPath* list, size_t count, Titled* found) {
+        for (size_t i = 0; i < count; ++i) {
+            itemName(list[i].path, found[i].stem);
+            if (!readable(list[i])) continue;
+            FileTitle title{};
+            if (titles->read(list[i].path, title)) takeTitle(title, found[i]);
+        }
+        // Against the other files' titles, or their names where they have none, and the group's items.
+        const bool inGroup = place.group >= 0 && static_cast<uint32_t>(place.group) < groupCount(doc);
+        const uint32_t items = inGroup ? itemCount(doc, static_cast<uint32_t>(place.group)) : 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (found[i].name[0] == '\0') continue;
+            for (size_t j = 0; j < count && !found[i].shared; ++j) {
+                if (j == i) continue;
+                const char* other = found[j].name[0] != '\0' ? found[j].name : found[j].stem;
+                found[i].shared = sameName(found[i].name, other);
+            }
+            for (uint32_t k = 0; k < items && !found[i].shared; ++k)
+                found[i].shared = sameName(found[i].name, item(doc, static_cast<uint32_t>(place.group), k)->name);
+        }
+    }
+
     void placeGroup(const ImportPath& folder, ImportName* entries, size_t count) {
         if (!canAddGroup(doc)) {
             leaveOut(folder.path, ImportRefusal::GroupLimit);
@@ -211,10 +284,14 @@ private:
         std::sort(entries, entries + count, [](const ImportName& a, const ImportName& b) { return byName(a, b); });
         const size_t length = boundedLength(folder.path, PATH_WIDTH);
         const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
+        // Without titles, or without room to read them first, each is taken as it comes.
+        ImportPath* paths = titles != nullptr && count > 0 ? new (std::nothrow) ImportPath[count]() : nullptr;
+        size_t listed = 0;
         for (size_t i = 0; i < count; ++i) {
             // A folder's listing names the folder and its parent too.
             if (isNoName(entries[i].name)) continue;
-            ImportPath path{};
+            ImportPath one{};
+            ImportPath& path = paths != nullptr ? paths[listed++] : one;
             const size_t nameLength = boundedLength(entries[i].name, PATH_WIDTH);
             path.cut = trimmed + 1 + nameLength >= PATH_WIDTH;
             BoundedText text = BoundedText::in(path.path);
@@ -223,9 +300,10 @@ private:
             text.put(entries[i].name, nameLength);
             path.folder = entries[i].folder;
             path.foreign = entries[i].foreign;
-            if (path.folder) leaveOut(path.path, ImportRefusal::Subfolder);
-            else file(path);
+            if (paths == nullptr) files(&path, 1, true);
         }
+        if (paths != nullptr) files(paths, listed, true);
+        delete[] paths;
     }
 
     // Letters compared without case, as the file manager lists names; then byte for byte.
@@ -251,6 +329,7 @@ private:
     const PathCheckResults& results;
     ImportPlace& place;
     ImportReport& report;
+    FileTitles* titles;
 };
 
 void describeRefusal(BoundedText& text, const LeftOut& out) {
@@ -294,14 +373,13 @@ void beginImport(ImportReport& report) {
 }
 
 void importFiles(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath* files,
-                 size_t count, ImportReport& report) {
-    Importer importer(doc, results, place, report);
-    for (size_t i = 0; i < count; ++i) importer.file(files[i]);
+                 size_t count, ImportReport& report, FileTitles* titles) {
+    Importer(doc, results, place, report, titles).files(files, count);
 }
 
 void importFolder(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath& folder,
-                  ImportName* entries, size_t count, ImportReport& report) {
-    Importer(doc, results, place, report).folder(folder, entries, count);
+                  ImportName* entries, size_t count, ImportReport& report, FileTitles* titles) {
+    Importer(doc, results, place, report, titles).folder(folder, entries, count);
 }
 
 size_t splitChosenFiles(const char* answer, size_t size, ImportPath* files, size_t capacity) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "disc_names.h"
+#include "file_title.h"
 #include "menu_document.h"
 #include "path_rules.h"
 
@@ -74,19 +75,24 @@ struct ImportPlace {
 
 // Files dropped on the item list, or chosen through Add Files: items of the
 // place's group below its item, in the order given. An item's name is the
+// title the file gives (through `titles`, when there are any), else the
 // file's name without its extension, cut to the field as the dialogs cut
-// typed text; its location is what Browse gives for the file; its text is
-// empty.
+// typed text. A title that another file of the import or an item of the group
+// has too (letters without case), or that the code page cannot hold, gives
+// way to the file's name. The item's info text is the file's line about
+// itself, or its title when that was cut, when it fits; else empty. Its
+// location is what Browse gives for the file.
 void importFiles(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath* files,
-                 size_t count, ImportReport& report);
+                 size_t count, ImportReport& report, FileTitles* titles = nullptr);
 
 // One path dropped on the group list. A folder becomes a group named after
 // it, below the place's group, with its files as items sorted by name (the
 // entries are sorted in place); its folders are left out. A folder outside
 // the CD root, or one whose own name the disc would change, is left out
-// whole; an empty folder is an empty group.
+// whole; an empty folder is an empty group. Its items are named as
+// importFiles names them.
 void importFolder(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath& folder,
-                  ImportName* entries, size_t count, ImportReport& report);
+                  ImportName* entries, size_t count, ImportReport& report, FileTitles* titles = nullptr);
 
 // The answer of a file dialog that lets several files be chosen: the
 // folder, then each name, every one ended by a NUL and the list by a second;

@@ -64,7 +64,7 @@ void onPaint(HWND dialog) {
 }
 
 void setIcon(HWND dialog) {
-    if (!chooseFile(dialog, "Windows Icons, (*.ICO)\0*.ICO\0", "Select an Icon for this group...", "ICO")) return;
+    if (!chooseIconFile(dialog, editor.document, "Select an Icon for this group...")) return;
     editor.currentIcon = loadIconFile(fileDialogParams.path);
     const RECT preview = iconPreview(dialog);
     InvalidateRect(dialog, &preview, TRUE);

@@ -3,6 +3,8 @@
 #include <commdlg.h>
 
 #include "code_page_dialog.h"
+#include "file_title.h"
+#include "program_icon_win.h"
 
 FileDialogParams fileDialogParams;
 
@@ -12,6 +14,10 @@ const char ITEM_FILE_FILTERS[] =
     "Archives, (*.ZIP, *.RAR, *.ARJ)\0*.ZIP;*.RAR;*.ARJ\0"
     "Other Files, (*.PDF, *.MP3, *.DOC, *.WAV)\0*.PDF;*.MP3;*.DOC;*.WAV\0"
     "All Files, (*.*)\0*.*\0";
+
+const char ICON_FILE_FILTERS[] =
+    "Windows Icons, (*.ICO)\0*.ICO\0"
+    "Programs, (*.EXE, *.DLL)\0*.EXE;*.DLL\0";
 
 namespace {
 
@@ -61,4 +67,29 @@ bool chooseFiles(HWND owner, const char* filters, const char* title, char* answe
     fileDialogParams.dialog.lpstrFile = fileDialogParams.path;
     fileDialogParams.dialog.nMaxFile = MAX_PATH;
     return chosen;
+}
+
+bool chooseIconFile(HWND owner, const MenuDocument& doc, const char* title) {
+    if (!chooseFile(owner, ICON_FILE_FILTERS, title, "ICO")) return false;
+    if (titledKindOf(fileDialogParams.path) != TitledKind::Program) return true;
+    char folder[PATH_WIDTH];
+    char icon[PATH_WIDTH];
+    const char* problem = nullptr;
+    if (!programIconFolder(doc, folder)) {
+        problem = MESSAGE_PROGRAM_ICON_NO_FOLDER;
+    } else {
+        switch (saveProgramIcon(fileDialogParams.path, folder, icon)) {
+        case ProgramIconResult::Written: break;
+        case ProgramIconResult::NoIcon: problem = MESSAGE_PROGRAM_HAS_NO_ICON; break;
+        case ProgramIconResult::NoFolder: problem = MESSAGE_PROGRAM_ICON_NO_FOLDER; break;
+        case ProgramIconResult::NotWritten: problem = MESSAGE_PROGRAM_ICON_NOT_WRITTEN; break;
+        }
+    }
+    if (problem != nullptr) {
+        MessageBoxA(owner, problem, "Error", MB_OK | MB_ICONEXCLAMATION);
+        fileDialogParams.path[0] = '\0';
+        return false;
+    }
+    lstrcpynA(fileDialogParams.path, icon, MAX_PATH);
+    return true;
 }

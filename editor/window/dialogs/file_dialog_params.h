@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "menu_document.h"
+
 struct FileDialogParams {
     OPENFILENAMEA dialog;
     char path[MAX_PATH];
@@ -14,6 +16,9 @@ extern FileDialogParams fileDialogParams;
 // The filters of the files an item opens: Browse and Add Files share them,
 // and so the filter index.
 extern const char ITEM_FILE_FILTERS[];
+
+// Set Icon's and Set Main Icon's: icons, then programs whose icon is taken.
+extern const char ICON_FILE_FILTERS[];
 
 // Runs the open-file dialog; true with the chosen file in fileDialogParams.path.
 // A file whose path the code page cannot hold is refused with a message.
@@ -27,3 +32,9 @@ bool chooseFile(HWND owner, const char* filters, const char* title, const char* 
 // foreign has room for `size` parts. False too, with the extended error
 // FNERR_BUFFERTOOSMALL, when the answer does not fit `size` bytes.
 bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size);
+
+// Set Icon and Set Main Icon: an .ICO, or a program or library whose first
+// icon is written as an .ICO beside the project (program_icon_win.h); true
+// with the .ICO's path in fileDialogParams.path. A program without an icon,
+// or one that cannot be written, is refused with a message.
+bool chooseIconFile(HWND owner, const MenuDocument& doc, const char* title);

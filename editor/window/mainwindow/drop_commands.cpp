@@ -9,6 +9,7 @@
 #include "editor_window.h"
 #include "file_dialog_params.h"
 #include "file_import.h"
+#include "file_titles_win.h"
 #include "resource.h"
 
 namespace {
@@ -100,7 +101,8 @@ void importFolders(const ImportPath* paths, size_t count) {
             errorBox(MESSAGE_SWAP_NO_MEMORY);
             break;
         }
-        importFolder(editor.document, editor.pathCheck, place, paths[i], entries, names, report);
+        importFolder(editor.document, editor.pathCheck, place, paths[i], entries, names, report,
+                     &systemFileTitles());
         if (entries) LocalFree(entries);
     }
     showImport(place);
@@ -144,7 +146,7 @@ void dropFiles(HDROP drop) {
     beginImport(report);
     if (target == IDC_ITEMS) {
         ImportPlace place{selectedGroup(), selectedItem()};
-        importFiles(editor.document, editor.pathCheck, place, paths, count, report);
+        importFiles(editor.document, editor.pathCheck, place, paths, count, report, &systemFileTitles());
         showImport(place);
     } else {
         importFolders(paths, count);
@@ -197,7 +199,7 @@ void addFiles() {
     markFolders(files, count);
     ImportPlace place{g, selectedItem()};
     beginImport(report);
-    importFiles(doc, editor.pathCheck, place, files, count, report);
+    importFiles(doc, editor.pathCheck, place, files, count, report, &systemFileTitles());
     LocalFree(files);
     showImport(place);
 }

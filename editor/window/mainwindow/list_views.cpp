@@ -140,8 +140,7 @@ void showListMenu(HWND control, LPARAM mousePosition) {
 }
 
 void setMainIcon() {
-    if (!chooseFile(editor.window, "Windows Icons, (*.ICO)\0*.ICO\0", "Select the Main Icon for this Menu...", "ICO"))
-        return;
+    if (!chooseIconFile(editor.window, editor.document, "Select the Main Icon for this Menu...")) return;
     HICON icon = loadIconFile(fileDialogParams.path);
     if (icon == nullptr) return;
     editor.document.modified = true;
