@@ -62,13 +62,9 @@ public:
         : doc(doc), results(results), place(place), report(report) {}
 
     LeftOut* leaveOut(const char* path, ImportRefusal why) {
-        const uint32_t n = report.leftOut++;
-        if (n >= LEFT_OUT_LISTED) return nullptr;
-        LeftOut& out = report.listed[n];
-        std::memset(&out, 0, sizeof out);
-        out.why = why;
-        copyPath(out.path, path);
-        return &out;
+        const uint32_t n = report.leftOut;
+        noteLeftOut(report, path, why);
+        return n < LEFT_OUT_LISTED ? &report.listed[n] : nullptr;
     }
 
     // The disc's names on the way from its root to path (upper-cased, below
@@ -211,9 +207,13 @@ private:
         std::sort(entries, entries + count, [](const ImportName& a, const ImportName& b) { return byName(a, b); });
         const size_t length = boundedLength(folder.path, PATH_WIDTH);
         const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
+        const char* previous = nullptr;
         for (size_t i = 0; i < count; ++i) {
             // A folder's listing names the folder and its parent too.
             if (isNoName(entries[i].name)) continue;
+            // Index.html beside index.html: Windows reaches one file through both names.
+            const bool same = previous != nullptr && sameNameButCase(previous, entries[i].name);
+            previous = entries[i].name;
             ImportPath path{};
             const size_t nameLength = boundedLength(entries[i].name, PATH_WIDTH);
             path.cut = trimmed + 1 + nameLength >= PATH_WIDTH;
@@ -223,11 +223,16 @@ private:
             text.put(entries[i].name, nameLength);
             path.folder = entries[i].folder;
             path.foreign = entries[i].foreign;
-            if (path.folder) leaveOut(path.path, ImportRefusal::Subfolder);
+            if (same) leaveOut(path.path, ImportRefusal::SameName);
+            else if (path.folder) leaveOut(path.path, ImportRefusal::Subfolder);
             else file(path);
         }
     }
 
+public:
+    static bool before(const ImportName& a, const ImportName& b) { return byName(a, b); }
+
+private:
     // Letters compared without case, as the file manager lists names; then byte for byte.
     static bool byName(const ImportName& a, const ImportName& b) {
         auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
@@ -270,6 +275,12 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
         text.put("its path holds characters this computer's code page has not (shown as ? or a look-alike), so no "
                  "menu can name it: rename it");
         return;
+    case ImportRefusal::SameName:
+        text.put("another name in its folder differs from it only in case, and Windows reaches one of them "
+                 "through both");
+        return;
+    case ImportRefusal::Link: text.put("a link to a folder, which is not followed"); return;
+    case ImportRefusal::Unreadable: text.put("the folder cannot be read"); return;
     case ImportRefusal::DiscName: break;
     }
     const char* name = out.path + out.nameStart;
@@ -286,6 +297,26 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
 }
 
 }  // namespace
+
+void noteLeftOut(ImportReport& report, const char* path, ImportRefusal why) {
+    const uint32_t n = report.leftOut++;
+    if (n >= LEFT_OUT_LISTED) return;
+    LeftOut& out = report.listed[n];
+    std::memset(&out, 0, sizeof out);
+    out.why = why;
+    copyPath(out.path, path);
+}
+
+bool importNameBefore(const ImportName& a, const ImportName& b) { return Importer::before(a, b); }
+
+bool sameNameButCase(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+    for (size_t i = 0; i < PATH_WIDTH; ++i) {
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
+}
 
 void beginImport(ImportReport& report) {
     report.groupsTaken = 0;
