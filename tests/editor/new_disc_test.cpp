@@ -242,6 +242,7 @@ TEST(NewDisc, MenuFolderIsNewOrEmptyNeverAFile) {
         {{"Menu"}, MenuFolderChoice::Make, "MENU1"},
         {{"MENU\\x.txt", "menu1", "L:MENU2\\"}, MenuFolderChoice::Make, "MENU3"},
         {{"MENU\\Sub\\", "MENU1\\"}, MenuFolderChoice::Use, "MENU1"},
+        {{"menu\\", "L:MENU\\"}, MenuFolderChoice::Make, "MENU1"},  // twins, one of them a link
         {{"MENU", "MENU1", "MENU2", "MENU3", "MENU4", "MENU5", "MENU6", "MENU7", "MENU8", "MENU9"},
          MenuFolderChoice::None, ""},
     };

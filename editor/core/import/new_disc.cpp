@@ -167,11 +167,15 @@ MenuFolderChoice chooseMenuFolder(FolderLister& lister, const char* root, char (
         if (n == 0) std::snprintf(name, sizeof name, "MENU");
         else std::snprintf(name, sizeof name, "MENU%d", n);
         const ImportName* found = nullptr;
-        for (size_t i = 0; i < count && found == nullptr; ++i)
-            if (sameNameButCase(entries[i].name, name)) found = &entries[i];
+        size_t matches = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (sameNameButCase(entries[i].name, name)) {
+                found = &entries[i];
+                ++matches;
+            }
         if (found == nullptr) {
             choice = MenuFolderChoice::Make;
-        } else if (found->folder && !found->link) {
+        } else if (matches == 1 && found->folder && !found->link) {  // twins: which one Windows finds is not ours to say
             char path[PATH_WIDTH];
             if (!childPath(root, boundedLength(root, PATH_WIDTH), found->name, path)) break;
             size_t inside = 0;
