@@ -115,8 +115,13 @@ int main(int argc, char** argv) {
             return false;
         }, 20000);
         if (dialog == nullptr) return 1;
-        SetDlgItemTextA(dialog, 1000, argv[first + 1]);
+        // Found before its controls may be: typed once the box holds the text.
+        gui::waitUntil([&] {
+            SetDlgItemTextA(dialog, 1000, argv[first + 1]);
+            return gui::controlText(dialog, 1000) == argv[first + 1] && GetDlgItem(dialog, IDOK) != nullptr;
+        });
         gui::clickButton(dialog, IDOK);
+        return gui::waitUntil([&] { return !IsWindow(dialog); }) ? 0 : 1;
     }
     else return 2;
     return 0;
