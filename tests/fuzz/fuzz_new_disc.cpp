@@ -29,7 +29,10 @@ struct Entry {
 
 Entry entries[MOST];
 size_t entryCount;
-// Each listing in a block of its own: the walk holds its parents' listings while it lists a folder.
+// The walk holds its parents' listings while it lists a folder, and gives
+// them back the other way round: one block per level, nothing allocated.
+ImportName blocks[MOST + 1][MOST + 2];
+
 class NestedTree final : public FolderLister {
 public:
     int open = 0;
@@ -40,19 +43,20 @@ public:
             if (entries[e].name.folder && !entries[e].name.link && strcasecmp(folder, entries[e].path) == 0)
                 at = static_cast<int>(e);
         if (at == -2) return nullptr;
-        auto* names = new ImportName[MOST + 2]{};
+        FUZZ_CHECK(open <= static_cast<int>(MOST));
+        ImportName* names = blocks[open++];
+        names[0] = names[1] = ImportName{};
         std::strcpy(names[0].name, ".");
         std::strcpy(names[1].name, "..");
         names[0].folder = names[1].folder = true;
         count = 2;
         for (size_t e = 0; e < entryCount; ++e)
             if (entries[e].parent == at) names[count++] = entries[e].name;
-        ++open;
         return names;
     }
     void release(ImportName* names) override {
+        FUZZ_CHECK(open > 0 && names == blocks[open - 1]);
         --open;
-        delete[] names;
     }
 };
 
