@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders pictures of the editor on the demo project (also with a folder just dropped) and of the player (start-up
-# view, a group view, the about box) into docs/, on an Xvfb display of its own with a Wine desktop for frames.
+# Renders pictures of the editor on the demo project (also with a folder just dropped, and a new disc made of a
+# folder) and of the player (start-up view, a group view, the about box) into docs/, on an Xvfb display of its own
+# with a Wine desktop for frames.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -83,3 +84,14 @@ wine "${desktop[@]}" "$steps" editor command 24342
 sleep 1
 wine "${desktop[@]}" "$steps" editor command 24347
 shot author-undo 520x340+140+130
+
+# New Disc from Folder on a copy of the demo's files without their menu: a
+# group per folder, named by its path, the folder of documents selected.
+fresh="$demo/My Disc"
+rm -rf "$fresh" && cp -r "$demo/CD" "$fresh" && rm -rf "$fresh/MENU" "$fresh/AUTORUN.INF"
+wine "${desktop[@]}" "$steps" editor newdisc "$(winepath -w "$fresh")"
+sleep 2
+wine "${desktop[@]}" "$steps" editor group 1
+sleep 1
+wine "${desktop[@]}" "$steps" editor item 0
+shot author-newdisc 520x340+140+130

@@ -11,6 +11,9 @@
 #include "cdmenu_resource.h"
 #include "disc_check.h"
 #include "disc_probe_win.h"
+#include "new_disc_win.h"
+#include "project_logic.h"
+#include "project_store.h"
 #include "project_load.h"
 #include "test_drive_win.h"
 
@@ -199,7 +202,87 @@ bool testMenu(const SetupRecord& setup, const char* project) {
     return true;
 }
 
+bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// New Disc from Folder into a project that does not exist yet; nothing is
+// written before every name has passed.
+CliExit makeNewProject(const CliCommand& command) {
+    static char project[PATH_WIDTH];
+    const DWORD length = GetFullPathNameA(command.project, PATH_WIDTH, project, nullptr);
+    if (length == 0 || length >= PATH_WIDTH) {
+        say(command.project, "the path is too long or not a path");
+        return CliExit::Unusable;
+    }
+    static MenuDocument doc;
+    static char data[PATH_WIDTH];
+    if (length < 5 || lstrcmpiA(project + length - 4, ".TL2") != 0 ||
+        !commandLineProjectName(project, doc.fileName, doc.extensionOffset) ||
+        !companionDataName(doc.fileName, doc.extensionOffset, data)) {
+        say(project, "a project's name ends in .TL2");
+        return CliExit::Unusable;
+    }
+    if (exists(project)) {
+        say(project, "a project of this name exists; new never replaces one");
+        return CliExit::Unusable;
+    }
+    if (exists(data)) {
+        say(project, "its data file exists, and new never replaces one:", data);
+        return CliExit::Unusable;
+    }
+    if (hasProjectTraces(project)) {
+        say(project, "files of an interrupted save lie beside it; choose another name or move them away");
+        return CliExit::Unusable;
+    }
+    char folder[PATH_WIDTH];
+    lstrcpynA(folder, project, PATH_WIDTH);
+    for (DWORD i = length; i-- > 0;)
+        if (folder[i] == '\\') {
+            folder[i + (i == 2 ? 1 : 0)] = '\0';
+            break;
+        }
+    const DWORD attributes = GetFileAttributesA(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        say(project, "its folder does not exist:", folder);
+        return CliExit::Unusable;
+    }
+    doc.groupBlock = static_cast<uint8_t*>(LocalAlloc(LPTR, GROUP_BLOCK_MAX));
+    doc.itemTable = static_cast<uint8_t*>(LocalAlloc(LPTR, ITEM_TABLE_MAX));
+    doc.setup = static_cast<SetupRecord*>(LocalAlloc(LPTR, sizeof(SetupRecord)));
+    if (!doc.groupBlock || !doc.itemTable || !doc.setup) {
+        say(project, "not enough memory for the project");
+        return CliExit::Unusable;
+    }
+    setDefaultDocument(doc);
+    commandLineProjectName(project, doc.fileName, doc.extensionOffset);
+    static PathCheckResults results;
+    static ImportReport report;
+    beginImport(report);
+    const char* skip[] = {project, data};
+    const NewDiscRun made = makeNewDisc(doc, results, command.folder, skip, 2, report);
+    if (made.outcome != NewDiscOutcome::Made) {
+        static char text[NEW_DISC_MESSAGE_WIDTH];
+        describeNewDiscFailure(made, text);
+        say(command.folder, text);
+        return CliExit::Unusable;
+    }
+    static char told[RECOVERY_TEXT_WIDTH];
+    if (!saveProjectFiles(doc, nullptr, told)) {
+        say(project, told[0] != '\0' ? told : "could not be written; nothing was saved");
+        return CliExit::Unusable;
+    }
+    std::printf("Wrote %s\nWrote %s\n", project, data);
+    // Each path ends its line, where tools/cdmenu can tell where it ends.
+    std::printf("%u groups, %u items\nCD root %s\nMenu directory %s\n", report.groupsTaken, report.itemsTaken,
+                doc.setup->cdroot, doc.setup->menudir);
+    if (report.leftOut == 0) return CliExit::Clean;
+    static char message[IMPORT_MESSAGE_WIDTH];
+    describeLeftOut(report, message);
+    std::printf("%s\n", message);
+    return CliExit::Findings;
+}
+
 CliExit run(const CliCommand& command) {
+    if (command.verb == CliVerb::New) return makeNewProject(command);
     static char project[PATH_WIDTH];
     if (!fullProjectPath(command.project, project)) return CliExit::Unusable;
     static MenuDocument doc;
@@ -232,7 +315,8 @@ int main(int argc, char** argv) {
         return static_cast<int>(CliExit::Unusable);
     case CliVerb::Check:
     case CliVerb::Build:
-    case CliVerb::Test: break;
+    case CliVerb::Test:
+    case CliVerb::New: break;
     }
     const CliExit result = run(command);
     std::fflush(stdout);

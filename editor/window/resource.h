@@ -13,6 +13,7 @@
 #define IDD_SETUP 104
 #define IDD_EDIT_ITEM 105
 #define IDD_EDIT_GROUP 106
+#define IDD_NEW_DISC 108
 
 // Controls of the main window.
 #define IDC_TITLE 1000
@@ -35,6 +36,10 @@
 #define IDC_OPTION_AUTORUN 1005
 #define IDC_OPTION_WIN4 1006
 #define IDC_OPTION_OPEN_FOLDER 1007
+
+// Controls of the New Disc from Folder dialog.
+#define IDC_NEW_DISC_FOLDER 1000
+#define IDC_NEW_DISC_BROWSE 1001
 
 // Commands, one range: the command table of the main window.
 #define CMD_FIRST 24321
@@ -68,7 +73,8 @@
 #define CMD_REDO 24348
 #define CMD_ADD_FILES 24349
 #define CMD_TEST_MENU 24350
-#define CMD_LAST 24350
+#define CMD_NEW_DISC 24351
+#define CMD_LAST 24351
 
 #define ID_ABOUT_SYSMENU 2989
 

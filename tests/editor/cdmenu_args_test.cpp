@@ -32,6 +32,20 @@ TEST(CdmenuArgs, VerbsTakeOneProjectAsGiven) {
     }
 }
 
+TEST(CdmenuArgs, NewTakesAFolderThenAProject) {
+    for (const auto& words : std::vector<std::vector<const char*>>{
+             {"new", "C:\\My Disc", "C:\\Demo.TL2"}, {"NEW", "..", "-"}, {"new", "D:\\", "A.TL2", "--version", "--help"}}) {
+        const CliCommand command = parse(words);
+        if (words.size() == 5) {
+            EXPECT_EQ(command.verb, CliVerb::Help);
+            continue;
+        }
+        ASSERT_EQ(command.verb, CliVerb::New) << words[1];
+        EXPECT_EQ(command.folder, words[1]);
+        EXPECT_EQ(command.project, words[2]);
+    }
+}
+
 TEST(CdmenuArgs, HelpAndVersion) {
     for (const auto& words : std::vector<std::vector<const char*>>{
              {"--help"}, {"-h"}, {"/?"}, {"build", "A.TL2", "--HELP"}, {"nonsense", "--help"}, {"--version", "--help"}})
@@ -56,6 +70,12 @@ TEST(CdmenuArgs, WhatCannotBeUsedIsNamed) {
         {{"check", "--force", "A.TL2"}, "--force"},
         {{"-x"}, "-x"},
         {{"--version", "check"}, "check"},
+        {{"new"}, "new"},
+        {{"new", ""}, "new"},
+        {{"new", "C:\\CD"}, "C:\\CD"},
+        {{"new", "C:\\CD", ""}, "C:\\CD"},
+        {{"new", "C:\\CD", "A.TL2", "B.TL2"}, "B.TL2"},
+        {{"check", "C:\\CD", "A.TL2"}, "A.TL2"},
     };
     for (const Case& c : cases) {
         const CliCommand command = parse(c.words);

@@ -399,9 +399,10 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
                       entry("a.txt"), entry("B~1.TXT"), entry(""), foreignEntry("D?.TXT")},
                      {0, 0});
     EXPECT_EQ(m.groupNames(), (std::vector<std::string>{"G1", "Docs", "G2"}));
-    EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "a", "b", "B~1", "C"}));
+    // a.txt is A.txt to Windows: one item.
+    EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "b", "B~1", "C"}));
     EXPECT_EQ(std::string(item(m.doc(), 1, 0)->location), "..\\DOCS\\A.TXT");
-    EXPECT_EQ(std::string(item(m.doc(), 1, 4)->location), "..\\DOCS\\C.TXT");
+    EXPECT_EQ(std::string(item(m.doc(), 1, 3)->location), "..\\DOCS\\C.TXT");
     EXPECT_EQ(m.itemNames(0), std::vector<std::string>{"I1"});
     EXPECT_EQ(m.itemNames(2), (std::vector<std::string>{"I1", "I2"}));
     EXPECT_EQ(place.group, 1);
@@ -410,8 +411,10 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     EXPECT_EQ(std::memcmp(group(m.doc(), 1), &expected, sizeof expected), 0);
     EXPECT_EQ(groupIcon(m.doc(), 1)[0], '\0');
     EXPECT_EQ(m.report.groupsTaken, 1u);
-    EXPECT_EQ(m.report.itemsTaken, 5u);
-    EXPECT_EQ(m.message(), "2 left out (what was taken stays):\nM:\\CD\\Docs\\D?.TXT: " + std::string(NOT_IN_CODE_PAGE) +
+    EXPECT_EQ(m.report.itemsTaken, 4u);
+    EXPECT_EQ(m.message(), "3 left out (what was taken stays):\nM:\\CD\\Docs\\a.txt: another name in its folder differs "
+                           "from it only in case, and Windows reaches one of them through both\nM:\\CD\\Docs\\D?.TXT: " +
+                               std::string(NOT_IN_CODE_PAGE) +
                                "\nM:\\CD\\Docs\\sub: a folder in the dropped one: only its files are taken");
 }
 

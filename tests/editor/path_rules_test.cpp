@@ -231,6 +231,39 @@ TEST(CheckSetupPaths, MissingFoldersAndMenusOutsideTheRoot) {
     for (const auto& c : cases) expectCheck(c);
 }
 
+// Setup offers to make a missing menu directory only inside the CD root.
+TEST(MenuDirBelowCdRoot, OnlyFoldersInsideTheRootInNormalForm) {
+    struct Case {
+        const char* root;
+        const char* menu;
+        bool below;
+        const char* part;  // below the CD root
+    } cases[] = {
+        {"C:\\CD", "C:\\CD\\MENU", true, "MENU"},
+        {"c:\\cd\\", "C:\\CD\\New\\Deep\\", true, "New\\Deep\\"},
+        {"C:\\", "C:\\MENU", true, "MENU"},
+        {"C:\\CD", "C:\\CD", false, nullptr},
+        {"C:\\CD", "C:\\CD\\", false, nullptr},
+        {"C:\\CD", "C:\\CDX\\MENU", false, nullptr},
+        {"C:\\CD", "C:\\CD\\..\\OUT", false, nullptr},
+        {"C:\\CD", "C:\\CD\\.\\MENU", false, nullptr},
+        {"C:\\CD", "C:\\CD\\MENU.", false, nullptr},
+        {"C:\\CD", "C:\\CD\\\\MENU", false, nullptr},
+        {"C:\\CD", "C:\\CD/MENU", false, nullptr},
+        {"C:\\CD", "D:\\CD\\MENU", false, nullptr},
+        {"C:\\CD\\..", "C:\\MENU", false, nullptr},
+        {"CD", "CD\\MENU", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetupRecord setup{};
+        putText(setup.cdroot, c.root);
+        putText(setup.menudir, c.menu);
+        size_t start = 0;
+        EXPECT_EQ(menuDirBelowCdRoot(setup, start), c.below) << c.root << " | " << c.menu;
+        if (c.below) EXPECT_STREQ(setup.menudir + start, c.part) << c.menu;
+    }
+}
+
 TEST(CheckSetupPaths, AsksForTheFoldersInNormalFormAndStopsAtTheFirstFailure) {
     struct Case {
         const char* root;

@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (command.verb) {
     case CliVerb::Help:
     case CliVerb::Version: FUZZ_CHECK(command.project == nullptr && command.problem == nullptr); break;
+    case CliVerb::New:
+        FUZZ_CHECK(given(command.folder) && command.folder[0] != '\0' && given(command.project) &&
+                   command.project[0] != '\0');
+        break;
     case CliVerb::Check:
     case CliVerb::Build:
     case CliVerb::Test:

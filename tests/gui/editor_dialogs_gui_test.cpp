@@ -62,8 +62,9 @@ TEST(SetupDialog, EveryRefusalHasItsMessageAndCancelRestores) {
         {"M:\\DLG\\CD", "M:\\\\DLG", "The path you specified as Menu directory has errors. Enter only fully "
                                      "qualified, existing paths including driveletter. Use the browse button if "
                                      "you don't know what's wrong."},
-        {"M:\\DLG\\CD", "M:\\DLG\\CD\\NOPE", "The path you specified as Menu directory doesn't exist. Check your "
-                                             "spelling, or use the browse button."},
+        // Outside the CD root: no offer to make it (inside, see the next test).
+        {"M:\\DLG\\CD", "M:\\DLG\\NOPE", "The path you specified as Menu directory doesn't exist. Check your "
+                                        "spelling, or use the browse button."},
         {"M:\\DLG\\CD", "M:\\DLG\\CDX", "The path to your menu must be a subdirectory of the CD base directory, or "
                                         "the same as the CD base directory."},
         {tooLong.c_str(), "M:\\", "One of your directory paths is too long. Try keeping it below 256 "
@@ -83,6 +84,41 @@ TEST(SetupDialog, EveryRefusalHasItsMessageAndCancelRestores) {
     EXPECT_EQ(gui::controlText(setup, SETUP_CDROOT), "");
     EXPECT_EQ(gui::controlText(setup, SETUP_MENUDIR), "");
     e.closeWith(setup, IDCANCEL);
+}
+
+// A missing menu directory inside the CD root: one question; No keeps the
+// dialog as it was, Yes makes every missing level and accepts.
+TEST(SetupDialog, OffersToMakeAMissingMenuDirInsideTheRoot) {
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    RemoveDirectoryA("M:\\DLG\\CD\\NEW\\DEEP");
+    RemoveDirectoryA("M:\\DLG\\CD\\NEW");
+    HWND setup = e.open(SETUP, "Setup");
+    ASSERT_NE(setup, nullptr);
+    setPaths(setup, "M:\\DLG\\CD", "m:\\dlg\\cd\\New\\Deep\\");
+    gui::clickButton(setup, IDOK);
+    std::string caption;
+    EXPECT_EQ(e.answerBox(setup, IDNO, &caption),
+              "The menu directory M:\\DLG\\CD\\NEW\\DEEP\\ doesn't exist yet. Do you want to create it?");
+    EXPECT_EQ(caption, "Setup");
+    SendMessageA(setup, WM_NULL, 0, 0);
+    EXPECT_TRUE(IsWindow(setup)) << "No keeps the dialog open";
+    EXPECT_EQ(GetFileAttributesA("M:\\DLG\\CD\\NEW"), INVALID_FILE_ATTRIBUTES) << "No makes nothing";
+
+    gui::clickButton(setup, IDOK);
+    e.answerBox(setup, IDYES);
+    EXPECT_TRUE(gui::waitUntil([&] { return !IsWindow(setup); }, 5000)) << "Yes accepts";
+    const DWORD made = GetFileAttributesA("M:\\DLG\\CD\\NEW\\DEEP");
+    EXPECT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY));
+
+    PostMessageA(e.window, WM_COMMAND, SETUP, 0);
+    e.answerBox(nullptr, IDOK);
+    setup = e.program.waitForWindow("Setup");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(gui::controlText(setup, SETUP_MENUDIR), "M:\\DLG\\CD\\NEW\\DEEP");
+    e.closeWith(setup, IDCANCEL);
+    RemoveDirectoryA("M:\\DLG\\CD\\NEW\\DEEP");
+    RemoveDirectoryA("M:\\DLG\\CD\\NEW");
 }
 
 // By keyboard: each dialog starts in its first box, Tab visits every control

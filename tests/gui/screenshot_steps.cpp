@@ -1,6 +1,7 @@
 // Puts a running player, or with "editor" first the editor, into the view a screenshot wants:
 //   screenshot_steps [editor] group N | item N | about | command ID | move X Y | dismiss | close
 //   screenshot_steps editor drop groups|items PATH...   (files dropped on a list)
+//   screenshot_steps editor newdisc FOLDER   (New Disc from Folder, unsaved changes given up)
 //   screenshot_steps capture FILE.bmp
 // dismiss closes the dialog the program shows over its window; capture writes
 // the screen as Wine draws it (an X screenshot shows some dialogs black).
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: screenshot_steps [editor] group N | item N | about | command ID | move X Y | dismiss | close\n"
                              "       screenshot_steps editor drop groups|items PATH...\n"
+                             "       screenshot_steps editor newdisc FOLDER\n"
                              "       screenshot_steps capture FILE.bmp\n");
         return 2;
     }
@@ -102,6 +104,24 @@ int main(int argc, char** argv) {
         const int list = std::string(argv[first + 1]) == "groups" ? 1003 : 1002;
         const std::vector<std::string> paths(argv + first + 2, argv + argc);
         return gui::dropFiles(window, GetDlgItem(window, list), paths) ? 0 : 1;
+    } else if (step == "newdisc" && argc > first + 1) {
+        PostMessageA(window, WM_COMMAND, 24351, 0);
+        HWND dialog = nullptr;
+        gui::waitUntil([&] {
+            if ((dialog = FindWindowA(nullptr, "New Disc from Folder")) != nullptr) return true;
+            DialogSearch search{window, nullptr};
+            EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), findDialog, reinterpret_cast<LPARAM>(&search));
+            if (search.dialog != nullptr && GetDlgItem(search.dialog, IDNO) != nullptr) gui::answer(search.dialog, IDNO);
+            return false;
+        }, 20000);
+        if (dialog == nullptr) return 1;
+        // Found before its controls may be: typed once the box holds the text.
+        gui::waitUntil([&] {
+            SetDlgItemTextA(dialog, 1000, argv[first + 1]);
+            return gui::controlText(dialog, 1000) == argv[first + 1] && GetDlgItem(dialog, IDOK) != nullptr;
+        });
+        gui::clickButton(dialog, IDOK);
+        return gui::waitUntil([&] { return !IsWindow(dialog); }) ? 0 : 1;
     }
     else return 2;
     return 0;

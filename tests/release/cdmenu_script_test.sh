@@ -104,5 +104,35 @@ done
 grep -qxF "CDMENU: $work/junk.TL2: not a project file: it names no data file" <<<"$("$tools/cdmenu" check junk.TL2 2>&1)" \
   && pass "a bad project is named by its Linux path" || fail "junk.TL2 message"
 
+# new: a tree with spaces and nested folders becomes a project, which builds.
+tree="$work/New Disc (tree)"
+mkdir -p "$tree/Docs/User Manual/Deep" "$tree/Pics" "$tree/Empty"
+echo a >"$tree/read me.txt"; echo b >"$tree/Docs/User Manual/guide.pdf"
+echo c >"$tree/Docs/User Manual/Deep/note.txt"; echo d >"$tree/Pics/a b.bmp"; echo e >"$tree/Docs/~MB0001.tmp"
+ln -s .. "$tree/Docs/LOOP"
+out=$(timeout 300 "$tools/cdmenu" new "$tree" "$work/New Disc.TL2" 2>&1)
+status=$?
+[ $status -eq 1 ] && grep -qxF "Wrote $work/New Disc.TL2" <<<"$out" && grep -qxF "4 groups, 4 items" <<<"$out" \
+  && grep -qxF "Menu directory $tree/MENU" <<<"$out" \
+  && grep -qxF "$tree/Docs/LOOP: a link to a folder, which is not followed" <<<"$out" \
+  && pass "new: four groups of a nested tree, the link named, exit 1" || fail "new: exit $status: $out"
+[ -d "$tree/MENU" ] && [ -s "$work/New Disc.DAT" ] && pass "new: the menu directory and the data file" \
+  || fail "new: $(ls "$tree" "$work")"
+rm "$tree/Docs/LOOP"
+out=$("$tools/cdmenu" build "$work/New Disc.TL2" 2>&1)
+status=$?
+[ $status -eq 0 ] && grep -qxF "Wrote $tree/MENU/MENU.EXE" <<<"$out" && pass "new: its project builds clean" \
+  || fail "new, then build: exit $status: $out"
+cp "$work/New Disc.TL2" new.kept
+for line in "new \"$tree\" \"$work/New Disc.TL2\"" "new \"$tree\" \"$work/New Disc.DAT\"" "new \"$tree\"" \
+            "new \"$work/nowhere\" \"$work/Other.TL2\"" "new \"$tree\" \"$work/nowhere/Other.TL2\""; do
+  eval "set -- $line"
+  out=$("$tools/cdmenu" "$@" 2>&1)
+  status=$?
+  [ $status -eq 2 ] && pass "'$line': exit 2" || fail "'$line': exit $status: $out"
+done
+cmp -s new.kept "$work/New Disc.TL2" && [ ! -e "$work/Other.TL2" ] && [ ! -e "$tree/MENU1" ] \
+  && pass "new: nothing replaced or written for a refused line" || fail "new wrote: $(ls "$work" "$tree")"
+
 echo "$failures failed"
 [ $failures -eq 0 ]

@@ -106,13 +106,9 @@ public:
     }
 
     LeftOut* leaveOut(const char* path, ImportRefusal why) {
-        const uint32_t n = report.leftOut++;
-        if (n >= LEFT_OUT_LISTED) return nullptr;
-        LeftOut& out = report.listed[n];
-        std::memset(&out, 0, sizeof out);
-        out.why = why;
-        copyPath(out.path, path);
-        return &out;
+        const uint32_t n = report.leftOut;
+        noteLeftOut(report, path, why);
+        return n < LEFT_OUT_LISTED ? &report.listed[n] : nullptr;
     }
 
     // The disc's names on the way from its root to path (upper-cased, below
@@ -287,11 +283,15 @@ private:
         // Without titles, or without room to read them first, each is taken as it comes.
         ImportPath* paths = titles != nullptr && count > 0 ? new (std::nothrow) ImportPath[count]() : nullptr;
         size_t listed = 0;
+        const char* previous = nullptr;
         for (size_t i = 0; i < count; ++i) {
             // A folder's listing names the folder and its parent too.
             if (isNoName(entries[i].name)) continue;
+            // Index.html beside index.html: Windows reaches one file through both names.
+            const bool same = previous != nullptr && sameNameButCase(previous, entries[i].name);
+            previous = entries[i].name;
             ImportPath one{};
-            ImportPath& path = paths != nullptr ? paths[listed++] : one;
+            ImportPath& path = paths != nullptr && !same ? paths[listed++] : one;
             const size_t nameLength = boundedLength(entries[i].name, PATH_WIDTH);
             path.cut = trimmed + 1 + nameLength >= PATH_WIDTH;
             BoundedText text = BoundedText::in(path.path);
@@ -300,12 +300,17 @@ private:
             text.put(entries[i].name, nameLength);
             path.folder = entries[i].folder;
             path.foreign = entries[i].foreign;
-            if (paths == nullptr) files(&path, 1, true);
+            if (same) leaveOut(path.path, ImportRefusal::SameName);
+            else if (paths == nullptr) files(&path, 1, true);
         }
         if (paths != nullptr) files(paths, listed, true);
         delete[] paths;
     }
 
+public:
+    static bool before(const ImportName& a, const ImportName& b) { return byName(a, b); }
+
+private:
     // Letters compared without case, as the file manager lists names; then byte for byte.
     static bool byName(const ImportName& a, const ImportName& b) {
         auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
@@ -349,6 +354,12 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
         text.put("its path holds characters this computer's code page has not (shown as ? or a look-alike), so no "
                  "menu can name it: rename it");
         return;
+    case ImportRefusal::SameName:
+        text.put("another name in its folder differs from it only in case, and Windows reaches one of them "
+                 "through both");
+        return;
+    case ImportRefusal::Link: text.put("a link to a folder, which is not followed"); return;
+    case ImportRefusal::Unreadable: text.put("the folder cannot be read"); return;
     case ImportRefusal::DiscName: break;
     }
     const char* name = out.path + out.nameStart;
@@ -365,6 +376,26 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
 }
 
 }  // namespace
+
+void noteLeftOut(ImportReport& report, const char* path, ImportRefusal why) {
+    const uint32_t n = report.leftOut++;
+    if (n >= LEFT_OUT_LISTED) return;
+    LeftOut& out = report.listed[n];
+    std::memset(&out, 0, sizeof out);
+    out.why = why;
+    copyPath(out.path, path);
+}
+
+bool importNameBefore(const ImportName& a, const ImportName& b) { return Importer::before(a, b); }
+
+bool sameNameButCase(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+    for (size_t i = 0; i < PATH_WIDTH; ++i) {
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
+}
 
 void beginImport(ImportReport& report) {
     report.groupsTaken = 0;

@@ -27,6 +27,7 @@ struct ImportName {
     char name[PATH_WIDTH];
     bool folder;
     bool foreign;  // as ImportPath's
+    bool link;     // a link or other reparse point: a folder behind it is not walked
 };
 
 enum class ImportRefusal : uint8_t {
@@ -43,6 +44,9 @@ enum class ImportRefusal : uint8_t {
     Subfolder,  // a folder inside a folder dropped on the group list
     NotAFolder, // a file dropped on the group list
     NotInCodePage,  // see ImportPath::foreign
+    SameName,       // another name in its folder differs from it only in case
+    Link,           // a folder link, not followed
+    Unreadable,     // a folder whose names could not be listed
 };
 
 struct LeftOut {
@@ -64,6 +68,15 @@ struct ImportReport {
 };
 
 void beginImport(ImportReport& report);
+
+// One path left out, listed as the import lists its own.
+void noteLeftOut(ImportReport& report, const char* path, ImportRefusal why);
+
+// The order a folder's names are taken in: letters compared without case, as
+// the file manager lists names; then byte for byte.
+bool importNameBefore(const ImportName& a, const ImportName& b);
+// Whether two names are one to Windows, which compares them without case.
+bool sameNameButCase(const char* a, const char* b);
 
 // Where the next record goes: below this group and this item, NO_SELECTION
 // for the top. Each record taken becomes the place, so that what follows

@@ -113,6 +113,20 @@ PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, F
     return PathCheckResult::Accepted;
 }
 
+bool menuDirBelowCdRoot(const SetupRecord& setup, size_t& belowStart) {
+    const size_t rootLength = normalLength(setup.cdroot);
+    const size_t menuLength = normalLength(setup.menudir);
+    if (rootLength == 0 || menuLength <= rootLength) return false;
+    char root[PATH_WIDTH];
+    char menu[PATH_WIDTH];
+    std::memcpy(root, setup.cdroot, rootLength);
+    std::memcpy(menu, setup.menudir, menuLength);
+    upperCaseAscii(root, rootLength);
+    upperCaseAscii(menu, menuLength);
+    belowStart = relativeStart(root, rootLength, menu, menuLength);
+    return belowStart != 0 && belowStart < menuLength;
+}
+
 bool pathsAreChecked(const SetupRecord& setup, const PathCheckResults& results) {
     const size_t rootLength = boundedLength(setup.cdroot, PATH_WIDTH);
     const size_t menuLength = boundedLength(setup.menudir, PATH_WIDTH);

@@ -103,6 +103,15 @@ private:
 // Accepted, makes the CD root current.
 PathCheckResult checkSetupPaths(SetupRecord& setup, PathCheckResults& results, FolderExists folderExists);
 
+// After the check found the menu directory missing: whether it lies below
+// the CD root (both in normal form, so no ".." climbs out), where Setup may
+// offer to make it. belowStart: where its part below the CD root begins.
+bool menuDirBelowCdRoot(const SetupRecord& setup, size_t& belowStart);
+
+// The question names the folder between these two.
+inline constexpr char MESSAGE_MAKE_MENUDIR[] = "The menu directory ";
+inline constexpr char MESSAGE_MAKE_MENUDIR_END[] = " doesn't exist yet. Do you want to create it?";
+
 // Whether Browse may turn files into locations: Setup has been done and the
 // results describe the paths now in the record. Checks more than an empty
 // CD root, since a Setup dialog closed after a failed OK leaves rejected

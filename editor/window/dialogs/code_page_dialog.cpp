@@ -75,13 +75,6 @@ bool run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
 
 }  // namespace
 
-bool inCodePage(const WCHAR* name) {
-    BOOL lost = FALSE;
-    // A code page without lost characters (UTF-8) refuses the question and keeps `lost` false.
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, nullptr, 0, nullptr, &lost);
-    return !lost;
-}
-
 bool openFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign, DWORD parts) { return run(ansi, false, foreign, parts); }
 
 bool saveFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign) { return run(ansi, true, foreign, 1); }

@@ -19,8 +19,7 @@
 bool openFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign, DWORD parts);
 bool saveFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign);
 
-// Whether a name the system holds in Unicode comes through the code page unchanged.
-bool inCodePage(const WCHAR* name);
+#include "folder_listing_win.h"  // inCodePage
 
 inline constexpr char MESSAGE_NAME_NOT_IN_CODE_PAGE[] =
     "The name of this file, or of a folder above it, holds characters that this computer's code page does "

@@ -53,6 +53,38 @@ void browse(HWND dialog, const char* title, bool cdRoot) {
     SetDlgItemTextA(dialog, IDC_MENUDIR, chosen);
 }
 
+// Each missing folder from the CD root down to the menu directory; the
+// check that follows says whether they all came.
+void makeMenuDir(const SetupRecord& setup, size_t belowStart) {
+    char path[PATH_WIDTH];
+    lstrcpynA(path, setup.menudir, PATH_WIDTH);
+    size_t length = lstrlenA(path);
+    if (length > 0 && path[length - 1] == '\\') path[--length] = '\0';
+    for (size_t i = belowStart; i <= length; ++i) {
+        if (i < length && path[i] != '\\') continue;
+        const char kept = path[i];
+        path[i] = '\0';
+        CreateDirectoryA(path, nullptr);
+        path[i] = kept;
+    }
+}
+
+// A missing menu directory inside the CD root: one question, then made and checked again.
+// declined: the author answered No, and needs no second message.
+PathCheckResult offerMenuDir(HWND dialog, PathCheckResult result, bool& declined) {
+    size_t belowStart = 0;
+    const SetupRecord& setup = *editor.document.setup;
+    if (result != PathCheckResult::MenuDirMissing || !menuDirBelowCdRoot(setup, belowStart)) return result;
+    char question[sizeof MESSAGE_MAKE_MENUDIR + PATH_WIDTH + sizeof MESSAGE_MAKE_MENUDIR_END];
+    lstrcpyA(question, MESSAGE_MAKE_MENUDIR);
+    lstrcatA(question, setup.menudir);
+    lstrcatA(question, MESSAGE_MAKE_MENUDIR_END);
+    declined = MessageBoxA(dialog, question, "Setup", MB_YESNO | MB_ICONQUESTION) != IDYES;
+    if (declined) return result;
+    makeMenuDir(setup, belowStart);
+    return checkSetupPathsHere();
+}
+
 void onOk(HWND dialog) {
     SetupRecord& setup = *editor.document.setup;
     GetDlgItemTextA(dialog, IDC_CDROOT, setup.cdroot, PATH_WIDTH);
@@ -67,9 +99,10 @@ void onOk(HWND dialog) {
         stopBox(dialog, problem == SetupFieldProblem::TooLong ? MESSAGE_PATH_TOO_LONG : MESSAGE_MENUDIR_EMPTY);
         return;
     }
-    const PathCheckResult result = checkSetupPathsHere();
+    bool declined = false;
+    const PathCheckResult result = offerMenuDir(dialog, checkSetupPathsHere(), declined);
     if (result != PathCheckResult::Accepted) {
-        stopBox(dialog, pathCheckMessage(result));
+        if (!declined) stopBox(dialog, pathCheckMessage(result));
         return;
     }
     uint32_t options = 0;

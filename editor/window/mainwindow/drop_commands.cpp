@@ -10,6 +10,7 @@
 #include "file_dialog_params.h"
 #include "file_import.h"
 #include "file_titles_win.h"
+#include "folder_listing_win.h"
 #include "resource.h"
 
 namespace {
@@ -34,42 +35,6 @@ bool isFolder(const char* path) {
 void markFolders(ImportPath* paths, size_t count) {
     for (size_t i = 0; i < count; ++i)
         paths[i].folder = !paths[i].cut && !paths[i].foreign && isFolder(paths[i].path);
-}
-
-// The names in a folder (not below it), counted, then read into an area of
-// that size: a name that comes between the two is not taken. Read in
-// Unicode, so that a name the code page cannot hold is known as such.
-ImportName* listFolder(const char* folder, size_t& count) {
-    count = 0;
-    WCHAR pattern[MAX_PATH];
-    const int length = MultiByteToWideChar(CP_ACP, 0, folder, -1, pattern, MAX_PATH) - 1;
-    const bool rooted = length > 0 && pattern[length - 1] == L'\\';
-    if (length < 0 || length + (rooted ? 1 : 2) >= MAX_PATH) return obtain<ImportName>(0);
-    lstrcatW(pattern, rooted ? L"*" : L"\\*");
-
-    WIN32_FIND_DATAW found;
-    size_t capacity = 0;
-    HANDLE search = FindFirstFileW(pattern, &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do ++capacity;
-        while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    ImportName* names = obtain<ImportName>(capacity);
-    if (names == nullptr || capacity == 0) return names;
-    search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        // Room for a name of double-byte characters; the import sees a longer one as cut.
-        char name[2 * MAX_PATH];
-        WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr);
-        lstrcpynA(names[count].name, name, PATH_WIDTH);
-        names[count].folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        names[count].foreign = !inCodePage(found.cFileName);
-        ++count;
-    } while (count < capacity && FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
 }
 
 void selectEntry(int list, int index) { SendDlgItemMessageA(editor.window, list, LB_SETCURSEL, index, 0); }

@@ -9,6 +9,7 @@
 #include "editor_window.h"
 #include "help_commands.h"
 #include "history_commands.h"
+#include "new_disc_command.h"
 #include "project_commands.h"
 #include "resource.h"
 #include "setup_dialog.h"
@@ -103,6 +104,12 @@ void newDocumentCommand() {
     clearChangeMarks();
 }
 
+void newDiscCommand() {
+    if (!checkUnsavedChanges()) return;
+    newDiscFromFolder();
+    clearChangeMarks();
+}
+
 void openCommand() {
     if (!checkUnsavedChanges()) return;
     clearChangeMarks();
@@ -144,6 +151,7 @@ void runCommand(int command) {
     case CMD_KEY_DOWN: routeKey(command); break;
     case CMD_SET_MAIN_ICON: setMainIcon(); break;
     case CMD_TEST_MENU: testMenu(); break;
+    case CMD_NEW_DISC: newDiscCommand(); break;
     }
 }
 
