@@ -6,6 +6,65 @@
 
 #include "project_store.h"
 
+namespace {
+
+// An empty file opened without sharing and deleted when closed: the system
+// closes it when the process ends, however it ends. Another build's open
+// meets a sharing violation, whatever spelling of the folder it came by.
+class Kernel32Hold final : public BuildHold {
+public:
+    HoldResult hold(const char* path) override {
+        constexpr DWORD HOLD_FLAGS = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            held = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, HOLD_FLAGS, nullptr);
+            if (held != INVALID_HANDLE_VALUE) return HoldResult::Held;
+            DWORD error = GetLastError();
+            if (error == ERROR_SHARING_VIOLATION) return HoldResult::Busy;
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED)
+                return HoldResult::Failed;
+            const DWORD attributes = GetFileAttributesA(path);
+            if (attributes == INVALID_FILE_ATTRIBUTES) {
+                if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;  // released meanwhile
+                return HoldResult::Failed;
+            }
+            if (attributes & FILE_ATTRIBUTE_DIRECTORY) return HoldResult::NameTaken;
+            // There already: another build's, or one that a stop of the whole
+            // system left (empty, and held by no one), or someone's file.
+            HANDLE there = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (there == INVALID_HANDLE_VALUE) {
+                error = GetLastError();
+                if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return HoldResult::Busy;
+                if (error == ERROR_FILE_NOT_FOUND) continue;
+                return HoldResult::Failed;
+            }
+            const DWORD size = GetFileSize(there, nullptr);
+            CloseHandle(there);
+            if (size != 0) return HoldResult::NameTaken;
+            held = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, HOLD_FLAGS,
+                               nullptr);
+            if (held != INVALID_HANDLE_VALUE) return HoldResult::Held;
+            error = GetLastError();
+            if (error == ERROR_SHARING_VIOLATION) return HoldResult::Busy;
+            if (error != ERROR_FILE_NOT_FOUND) return HoldResult::Failed;
+        }
+        return HoldResult::Failed;
+    }
+
+    void release() override {
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE held = INVALID_HANDLE_VALUE;
+};
+
+Kernel32Hold kernel32Hold;
+
+}  // namespace
+
+BuildHold& systemHold() { return kernel32Hold; }
+
 PlayerImage carriedPlayerImage(int resource) {
     static PlayerImage image = {};
     if (image.bytes != nullptr) return image;
@@ -24,5 +83,5 @@ PlayerImage carriedPlayerImage(int resource) {
 
 void writeBuildOutputs(MenuDocument& doc, const PathCheckResults& results, const char* title, PlayerImage player,
                        BuildOutcome& outcome) {
-    buildMenuOutputs(systemFiles(), doc, results, title, player, outcome);
+    buildMenuOutputs(systemFiles(), systemHold(), doc, results, title, player, outcome);
 }

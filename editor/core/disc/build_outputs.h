@@ -9,6 +9,9 @@
 // memory that the version patch may write; null bytes when it is not there.
 PlayerImage carriedPlayerImage(int resource);
 
+// The build's hold on its menu directory through kernel32.
+BuildHold& systemHold();
+
 // Writes what Build Menu writes for doc, whose setup passed its check
 // (results), with title as the menu's title (at most 47 characters; it
 // becomes the document's), on this system's files.
