@@ -406,7 +406,7 @@ TEST(BuildProtocol, RecoveryTouchesOnlyFilesAWholeJournalListsAndMatches) {
         std::string& journal = fs.files[MENU + "\\~MBPLACE"];
         journal.resize(journal.size() / 2);
         const MemoryFileSystem before = fs;
-        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Failed);
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Damaged);
         EXPECT_EQ(std::string(unsettled), MENU + "\\~MBPLACE");
         EXPECT_EQ(fs.files, before.files);
     }
@@ -573,7 +573,7 @@ TEST(BuildProtocol, SomethingElseAtAJournalsNameIsNamedForWhatItIs) {
         {"a file of other bytes", JOURNAL_UNDO, false, "notes", BuildRefusal::NameTaken},
         {"a file larger than any journal", JOURNAL_STAGE, false, std::string(200000, 'x'), BuildRefusal::NameTaken},
         {"a journal of a build, damaged", JOURNAL_PLACE, false, "CD menu build journal 1\r\nC:\\CD\\MEN",
-         BuildRefusal::EarlierBuild},
+         BuildRefusal::JournalDamaged},
     };
     const Fixture f = prepare(Start::Built);
     for (const Case& c : cases) {

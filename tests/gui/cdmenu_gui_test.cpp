@@ -558,4 +558,32 @@ TEST(Cdmenu, SomethingElseAtANameOfTheBuildsOwnIsNamedForWhatItIs) {
     }
 }
 
+
+// A journal of a build that does not read whole past its commit: no build can
+// tell the files it left old from new, and only removal by hand clears them.
+// The message says so and lists every one; nothing is touched.
+TEST(Cdmenu, ADamagedJournalListsTheFilesItLeftForRemovalByHand) {
+    CliTree tree;
+    ASSERT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    const std::string journal = tree.menu + "\\~MBPLACE";
+    write(journal, "CD menu build journal 1\r\n" + tree.menu + "\\~MB00000|" + tree.menu + "\\MEN");
+    std::vector<std::string> left = {journal, tree.root + "\\~MB00040"};
+    for (int n = 0; n < 40; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "\\~MB%05X", n);
+        left.push_back(tree.menu + name);
+    }
+    for (const std::string& path : left)
+        if (path != journal) write(path, "half a build");
+    const auto before = tree.outputs();
+
+    const Outcome build = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(build.exitCode, 2) << build.output;
+    EXPECT_TRUE(build.says("the journal of an interrupted build is damaged")) << build.output;
+    EXPECT_TRUE(build.says("remove them and the journal by hand")) << build.output;
+    for (const std::string& path : left) EXPECT_TRUE(build.says(path + "\n")) << path << " not listed";
+    EXPECT_FALSE(build.says("close any program")) << build.output;
+    EXPECT_TRUE(tree.outputs() == before) << "a file was touched";
+}
+
 }  // namespace

@@ -134,6 +134,7 @@ const char* buildRefusalText(BuildRefusal reason) {
     case BuildRefusal::AnotherBuild: return MESSAGE_BUILD_RUNNING;
     case BuildRefusal::NameTaken: return MESSAGE_BUILD_NAME_TAKEN;
     case BuildRefusal::ForeignJournal: return MESSAGE_BUILD_FOREIGN_JOURNAL;
+    case BuildRefusal::JournalDamaged: return MESSAGE_BUILD_JOURNAL_DAMAGED;
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "disc_check.h"
 #include "project_store.h"
 
 namespace {
@@ -64,6 +65,37 @@ Kernel32Hold kernel32Hold;
 }  // namespace
 
 BuildHold& systemHold() { return kernel32Hold; }
+
+bool listBuildFiles(const SetupRecord& setup, char (&text)[BUILD_FILE_LIST_WIDTH]) {
+    size_t used = 0;
+    uint32_t listed = 0, more = 0;
+    const bool sameFolder = lstrcmpiA(setup.cdroot, setup.menudir) == 0;
+    for (const char* folder : {setup.menudir, setup.cdroot}) {
+        if (folder == setup.cdroot && sameFolder) break;
+        char pattern[OUTPUT_PATH_WIDTH];
+        if (!outputPath(folder, "~MB*", pattern)) continue;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(pattern, &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            char path[OUTPUT_PATH_WIDTH];
+            if (!isBuildFileName(found.cFileName) || !outputPath(folder, found.cFileName, path)) continue;
+            const size_t length = std::strlen(path);
+            // Room for this line and for the line that counts the rest.
+            if (more > 0 || used + length + 1 + 40 >= sizeof text) {
+                ++more;
+                continue;
+            }
+            if (listed++ > 0) text[used++] = '\n';
+            std::memcpy(text + used, path, length);
+            used += length;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    text[used] = '\0';
+    if (more > 0) wsprintfA(text + used, "\n... and %lu more", static_cast<unsigned long>(more));
+    return listed > 0;
+}
 
 PlayerImage carriedPlayerImage(int resource) {
     static PlayerImage image = {};

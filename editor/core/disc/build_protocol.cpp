@@ -327,7 +327,7 @@ bool undoPlacing(FileOps& files, const Journal& journal) {
     return settled;
 }
 
-enum class Settle { Clean, Undone, Completed, Failed, NameTaken, Foreign };
+enum class Settle { Clean, Undone, Completed, Failed, NameTaken, Foreign, Damaged };
 
 Settle settle(FileOps& files, const JournalNames& names, const char* cdroot, const char* menudir,
               const char*& unsettled) {
@@ -344,7 +344,7 @@ Settle settle(FileOps& files, const JournalNames& names, const char* cdroot, con
         if (read == JournalRead::NotAJournal) return Settle::NameTaken;
         if (read == JournalRead::Unreadable) return Settle::Failed;
         // A torn journal was being written at ~MBSTAGE, before any file it names.
-        if (read == JournalRead::Torn && step.path != names.stage) return Settle::Failed;
+        if (read == JournalRead::Torn && step.path != names.stage) return Settle::Damaged;
         if (read == JournalRead::Whole && !journalIsOurs(journal, cdroot, menudir)) return Settle::Foreign;
         bool settled = true;
         if (read == JournalRead::Whole) {
@@ -472,6 +472,7 @@ BuildRecovery recoverInterruptedBuild(FileOps& files, const char* cdroot, const 
     case Settle::Failed: break;
     case Settle::NameTaken: recovery = BuildRecovery::NameTaken; break;
     case Settle::Foreign: recovery = BuildRecovery::Foreign; break;
+    case Settle::Damaged: recovery = BuildRecovery::Damaged; break;
     }
     copyPath(unsettled, journal);
     return recovery;
@@ -538,6 +539,7 @@ void buildHeld(FileOps& files, MenuDocument& doc, const PathCheckResults& result
     case BuildRecovery::Failed: return fail(outcome, unsettled, BuildRefusal::EarlierBuild);
     case BuildRecovery::NameTaken: return fail(outcome, unsettled, BuildRefusal::NameTaken);
     case BuildRecovery::Foreign: return fail(outcome, unsettled, BuildRefusal::ForeignJournal);
+    case BuildRecovery::Damaged: return fail(outcome, unsettled, BuildRefusal::JournalDamaged);
     }
 
     // Every target is known replaceable before the first file is made.

@@ -91,6 +91,7 @@ enum class BuildRecovery {
     Failed,     // the journal and its files are left for a later try
     NameTaken,  // a folder or a file that is no journal has a journal's name
     Foreign,    // a whole journal naming files outside cdroot and menudir: left as it lies
+    Damaged,    // a journal of a build that does not read whole, past its commit: left as it lies
 };
 
 // Settles what an interrupted build left in the menu directory menudir of
