@@ -188,12 +188,11 @@ bool isTemporaryName(const char* name) {
 
 bool isMenuOutputName(const char* name) {
     if (sameName(name, PLAYER_FILE) || sameName(name, MENU_DATA_FILE)) return true;
-    for (uint32_t number = 0; number <= MAX_GROUPS; ++number) {
-        char icon[ICON_NAME_WIDTH];
-        iconFileName(number, icon);
-        if (sameName(name, icon)) return true;
-    }
-    return false;
+    if (std::strlen(name) != ICON_NAME_WIDTH - 1 || !(name[4] >= '0' && name[4] <= '9' && name[5] >= '0' && name[5] <= '9'))
+        return false;
+    char icon[ICON_NAME_WIDTH];
+    iconFileName(static_cast<uint32_t>((name[4] - '0') * 10 + (name[5] - '0')), icon);
+    return (name[4] - '0') * 10 + (name[5] - '0') <= static_cast<int>(MAX_GROUPS) && sameName(name, icon);
 }
 
 // A file the build made, kept or replaced: one of the outputs, and names of
