@@ -188,11 +188,13 @@ bool isTemporaryName(const char* name) {
 
 bool isMenuOutputName(const char* name) {
     if (sameName(name, PLAYER_FILE) || sameName(name, MENU_DATA_FILE)) return true;
-    if (std::strlen(name) != ICON_NAME_WIDTH - 1 || !(name[4] >= '0' && name[4] <= '9' && name[5] >= '0' && name[5] <= '9'))
-        return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::strlen(name) != ICON_NAME_WIDTH - 1 || !digit(name[4]) || !digit(name[5])) return false;
+    const uint32_t number = static_cast<uint32_t>((name[4] - '0') * 10 + (name[5] - '0'));
+    if (number > MAX_GROUPS) return false;
     char icon[ICON_NAME_WIDTH];
-    iconFileName(static_cast<uint32_t>((name[4] - '0') * 10 + (name[5] - '0')), icon);
-    return (name[4] - '0') * 10 + (name[5] - '0') <= static_cast<int>(MAX_GROUPS) && sameName(name, icon);
+    iconFileName(number, icon);
+    return sameName(name, icon);
 }
 
 // A file the build made, kept or replaced: one of the outputs, and names of
@@ -205,9 +207,11 @@ bool entryIsOurs(const Entry& entry, const char* cdroot, const char* menudir) {
         const char* target = nameIn(folder, entry.target);
         if (target == nullptr) continue;
         if (!(folder == cdroot ? sameName(target, AUTORUN_FILE) : isMenuOutputName(target))) continue;
-        const char* staged = nameIn(folder, entry.staged);
-        const char* kept = entry.kept[0] == '\0' ? "~MB00000" : nameIn(folder, entry.kept);
-        if (staged != nullptr && isTemporaryName(staged) && kept != nullptr && isTemporaryName(kept)) return true;
+        auto ownName = [&](const char* path) {
+            const char* name = nameIn(folder, path);
+            return name != nullptr && isTemporaryName(name);
+        };
+        if (ownName(entry.staged) && (entry.kept[0] == '\0' || ownName(entry.kept))) return true;
     }
     return false;
 }
