@@ -616,7 +616,7 @@ TEST(BuildProtocol, ABuildHoldsItsMenuDirectoryAndIsRefusedWhileAnotherDoes) {
     } cases[] = {
         {"held by another build", HoldResult::Busy, BuildRefusal::AnotherBuild, MENU},
         {"its name taken", HoldResult::NameTaken, BuildRefusal::NameTaken, MENU + "\\" + BUILD_HOLD},
-        {"not to be made", HoldResult::Failed, BuildRefusal::None, MENU + "\\" + BUILD_HOLD},
+        {"not to be made: the folder takes no file, the player first", HoldResult::Failed, BuildRefusal::None, PLAYER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

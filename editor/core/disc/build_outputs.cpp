@@ -46,7 +46,8 @@ public:
             if (held != INVALID_HANDLE_VALUE) return HoldResult::Held;
             error = GetLastError();
             if (error == ERROR_SHARING_VIOLATION) return HoldResult::Busy;
-            if (error != ERROR_FILE_NOT_FOUND) return HoldResult::Failed;
+            // Marked read-only, or otherwise not ours to remove.
+            if (error != ERROR_FILE_NOT_FOUND) return HoldResult::NameTaken;
         }
         return HoldResult::Failed;
     }

@@ -508,7 +508,11 @@ void buildMenuOutputs(FileOps& files, BuildHold& hold, MenuDocument& doc, const 
     case HoldResult::Held: break;
     case HoldResult::Busy: return fail(outcome, setup.menudir, BuildRefusal::AnotherBuild);
     case HoldResult::NameTaken: return fail(outcome, holdPath, BuildRefusal::NameTaken);
-    case HoldResult::Failed: return fail(outcome, holdPath, BuildRefusal::None);
+    case HoldResult::Failed: {
+        // The folder takes no file: the player, the first output it must hold, is named.
+        char playerPath[OUTPUT_PATH_WIDTH];
+        return fail(outcome, outputPath(setup.menudir, PLAYER_FILE, playerPath) ? playerPath : "", BuildRefusal::None);
+    }
     }
     buildHeld(files, doc, results, title, player, outcome, names);
     hold.release();

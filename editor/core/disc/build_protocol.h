@@ -42,7 +42,7 @@ enum class HoldResult : uint8_t {
     Held,      // until release
     Busy,      // another build holds it
     NameTaken, // a folder, or a file that is no hold, has its name
-    Failed,    // it cannot be made (a folder that cannot be written)
+    Failed,    // it cannot be made: the folder is not there or takes no file
 };
 
 // The build's hold on its menu directory: an empty file that no other
