@@ -45,10 +45,12 @@ fi
 
 # A build of the menu that did not finish leaves its files (~MB and five hex
 # digits, its journal ~MBSTAGE, ~MBPLACE or ~MBUNDO) beside the outputs, some
-# of them old, some new: the next build finishes or undoes it. Such a tree is
-# no disc. Nothing is removed here: a file may merely look like one.
-unfinished=$(cd "$root" && find . -type f \( -iname '~MB[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]' \
-  -o -iname '~MBSTAGE' -o -iname '~MBPLACE' -o -iname '~MBUNDO' \) -print | sed 's|^\.|  |' | LC_ALL=C sort)
+# of them old, some new: the next build finishes or undoes it; a build that
+# runs holds ~MBHOLD. Such a tree is no disc. A folder of such a name blocks
+# the build and is named too. Nothing is removed here: a file may merely look like one.
+unfinished=$(cd "$root" && find . \( -type f -o -type d \) \( -iname '~MB[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]' \
+  -o -iname '~MBSTAGE' -o -iname '~MBPLACE' -o -iname '~MBUNDO' -o -iname '~MBHOLD' \) -print |
+  sed 's|^\.|  |' | LC_ALL=C sort)
 if [ -n "$unfinished" ]; then
   echo "make-iso.sh: the CD root holds files of a build of the menu that did not finish; build the menu again" \
     "(it finishes or undoes that build), or remove them if they are not the build's:" >&2

@@ -143,7 +143,24 @@ bool build(MenuDocument& doc, const PathCheckResults& results, const char* proje
         if (outcome.reason == BuildRefusal::EarlierBuild)
             say(project, "build failed, nothing was replaced; an earlier build was interrupted and its files could "
                          "not be put in order; close any program that uses them:", outcome.failed);
-        else if (outcome.reason == BuildRefusal::PlayerRunning)
+        else if (outcome.reason == BuildRefusal::AnotherBuild)
+            say(project, "build failed, nothing was replaced; another build of this menu is running, in the editor "
+                         "or in CDMENU; wait until it has finished, then build again:", outcome.failed);
+        else if (outcome.reason == BuildRefusal::NameTaken)
+            say(project, "build failed, nothing was replaced; this name is kept for the build's own files, but "
+                         "what lies there is no file of a build (a folder, or a file of other bytes); rename it or "
+                         "move it out of the menu directory, then build again:", outcome.failed);
+        else if (outcome.reason == BuildRefusal::ForeignJournal)
+            say(project, "build failed, nothing was replaced; this build journal names files outside this menu's "
+                         "directory and CD root: it was not written for this menu and was left as it is, with "
+                         "every file it names; move it out of the menu directory, then build again:", outcome.failed);
+        else if (outcome.reason == BuildRefusal::JournalDamaged) {
+            say(project, "build failed, nothing was replaced; the journal of an interrupted build is damaged, so no "
+                         "build can tell which of the files it left are old and which are new:", outcome.failed,
+                "; keep what you need of these, remove them and the journal by hand, then build again:");
+            static char left[BUILD_FILE_LIST_WIDTH];
+            if (listBuildFiles(*doc.setup, left)) std::fprintf(stderr, "%s\n", left);
+        } else if (outcome.reason == BuildRefusal::PlayerRunning)
             say(project, "build failed, nothing was replaced; the menu is running:", outcome.failed,
                 "; close the menu, then build again");
         else if (outcome.reason == BuildRefusal::InUse)

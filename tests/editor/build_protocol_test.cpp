@@ -40,6 +40,19 @@ std::vector<uint8_t> playerImage(uint8_t filler) {
     return image;
 }
 
+// The build's hold on its menu directory, as another build may have it.
+struct MemoryHold final : BuildHold {
+    HoldResult answer = HoldResult::Held;
+    std::vector<std::string> asked;  // the paths held, in turn
+    int holding = 0;                 // holds not released
+    HoldResult hold(const char* path) override {
+        asked.push_back(path);
+        if (answer == HoldResult::Held) ++holding;
+        return answer;
+    }
+    void release() override { --holding; }
+};
+
 // Menus that differ in every output: title, groups, icons, player version.
 struct Project {
     TestDocument t;
@@ -64,9 +77,13 @@ struct Project {
         title = "Build " + std::to_string(variant);
     }
     BuildOutcome buildOn(MemoryFileSystem& fs) {
+        MemoryHold hold;
+        return buildOn(fs, hold);
+    }
+    BuildOutcome buildOn(MemoryFileSystem& fs, MemoryHold& hold) {
         BuildOutcome outcome{};
         std::vector<uint8_t> image = player;
-        buildMenuOutputs(fs, t.doc, results, title.c_str(), {image.data(), static_cast<uint32_t>(image.size())},
+        buildMenuOutputs(fs, hold, t.doc, results, title.c_str(), {image.data(), static_cast<uint32_t>(image.size())},
                          outcome);
         return outcome;
     }
@@ -185,7 +202,7 @@ TEST(BuildProtocol, ABuildStoppedAtAnyStepIsSettledByTheNextIntoThePreviousOrThe
             fs.restart();
 
             char unsettled[OUTPUT_PATH_WIDTH];
-            const BuildRecovery recovery = recoverInterruptedBuild(fs, MENU.c_str(), unsettled);
+            const BuildRecovery recovery = recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled);
             EXPECT_NE(recovery, BuildRecovery::Failed) << unsettled;
             const Tree settled = treeOf(fs);
             EXPECT_TRUE(isOneOf(settled, wholeBuilds)) << "a mixed tree";
@@ -219,15 +236,15 @@ TEST(BuildProtocol, ASecondStopWhileSettlingStillEndsInAWholeBuild) {
         cut.restart();
         char unsettled[OUTPUT_PATH_WIDTH];
         MemoryFileSystem counted = cut;
-        recoverInterruptedBuild(counted, MENU.c_str(), unsettled);
+        recoverInterruptedBuild(counted, CD.c_str(), MENU.c_str(), unsettled);
         for (int j = 0; j < counted.steps; ++j) {
             SCOPED_TRACE("stopped after step " + std::to_string(k) + ", then after step " + std::to_string(j) +
                          " of the settling");
             MemoryFileSystem fs = cut;
             fs.crashAt = j;
-            recoverInterruptedBuild(fs, MENU.c_str(), unsettled);
+            recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled);
             fs.restart();
-            EXPECT_NE(recoverInterruptedBuild(fs, MENU.c_str(), unsettled), BuildRecovery::Failed) << unsettled;
+            EXPECT_NE(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Failed) << unsettled;
             EXPECT_TRUE(isOneOf(treeOf(fs), wholeBuilds)) << "a mixed tree";
             EXPECT_EQ(leftovers(fs), std::vector<std::string>{});
         }
@@ -314,7 +331,7 @@ TEST(BuildProtocol, ATargetThatCannotBeReplacedRefusesTheBuildBeforeAnythingIsRe
             Project(2).buildOn(cut);
             cut.restart();
             char unsettled[OUTPUT_PATH_WIDTH];
-            recoverInterruptedBuild(cut, MENU.c_str(), unsettled);
+            recoverInterruptedBuild(cut, CD.c_str(), MENU.c_str(), unsettled);
             EXPECT_TRUE(treeOf(cut) == f.previous[0]) << "stopped after step " << k;
             EXPECT_EQ(leftovers(cut), std::vector<std::string>{});
         }
@@ -371,7 +388,7 @@ TEST(BuildProtocol, RecoveryTouchesOnlyFilesAWholeJournalListsAndMatches) {
         fs.files[MENU + "\\~MBPLACE"] = "notes";
         const BuildOutcome outcome = Project(2).buildOn(fs);
         EXPECT_FALSE(outcome.built);
-        EXPECT_EQ(outcome.reason, BuildRefusal::EarlierBuild);
+        EXPECT_EQ(outcome.reason, BuildRefusal::NameTaken);
         EXPECT_EQ(std::string(outcome.failed), MENU + "\\~MBPLACE");
         EXPECT_EQ(fs.files[MENU + "\\~MBPLACE"], "notes");
         EXPECT_TRUE(treeOf(fs) == f.previous[0]);
@@ -389,7 +406,7 @@ TEST(BuildProtocol, RecoveryTouchesOnlyFilesAWholeJournalListsAndMatches) {
         std::string& journal = fs.files[MENU + "\\~MBPLACE"];
         journal.resize(journal.size() / 2);
         const MemoryFileSystem before = fs;
-        EXPECT_EQ(recoverInterruptedBuild(fs, MENU.c_str(), unsettled), BuildRecovery::Failed);
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Damaged);
         EXPECT_EQ(std::string(unsettled), MENU + "\\~MBPLACE");
         EXPECT_EQ(fs.files, before.files);
     }
@@ -399,13 +416,13 @@ TEST(BuildProtocol, RecoveryTouchesOnlyFilesAWholeJournalListsAndMatches) {
         for (auto& [name, bytes] : fs.files)
             if (name.find("\\~MB0") != std::string::npos && bytes == f.built.at(DATA).value()) bytes += "!";
         const MemoryFileSystem before = fs;
-        EXPECT_EQ(recoverInterruptedBuild(fs, MENU.c_str(), unsettled), BuildRecovery::Failed);
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Failed);
         EXPECT_TRUE(treeOf(fs) == treeOf(before)) << "no output replaced with bytes it does not know";
     }
     {
         SCOPED_TRACE("the same, untouched");
         MemoryFileSystem fs = cut;
-        EXPECT_EQ(recoverInterruptedBuild(fs, MENU.c_str(), unsettled), BuildRecovery::Completed);
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Completed);
         EXPECT_TRUE(treeOf(fs) == f.built);
         EXPECT_EQ(leftovers(fs), std::vector<std::string>{});
     }
@@ -435,6 +452,193 @@ TEST(BuildProtocol, ABuildWritesTheOutputsAndNothingElse) {
     EXPECT_EQ(fs.files[DATA], data);
     EXPECT_EQ(leftovers(fs), std::vector<std::string>{});
     EXPECT_EQ(fs.files.size(), 3u + 7u);  // the icon sources and the outputs
+}
+
+
+// A whole journal, as a build writes it, of lines staged|target|kept and the
+// digests of the new and the previous bytes (an empty previous: none).
+std::string hex16(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+FileDigest digest(const std::string& bytes) {
+    FileDigest d = EMPTY_DIGEST;
+    addToDigest(d, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return d;
+}
+
+struct JournalLine {
+    std::string staged, target, kept, fresh, previous;
+};
+
+std::string journalOf(const std::vector<JournalLine>& lines) {
+    std::string text = "CD menu build journal 1\r\n";
+    for (const JournalLine& l : lines) {
+        const FileDigest fresh = digest(l.fresh);
+        const FileDigest previous = l.kept.empty() ? FileDigest{0, 0} : digest(l.previous);
+        text += l.staged + "|" + l.target + "|" + l.kept + "|" + hex16(fresh.size) + "|" + hex16(fresh.hash) + "|" +
+                hex16(previous.size) + "|" + hex16(previous.hash) + "\r\n";
+    }
+    const FileDigest whole = digest(text);
+    return text + "end " + hex16(lines.size()) + " " + hex16(whole.hash) + "\r\n";
+}
+
+// A journal that reads whole but names a file outside this build's menu
+// directory and CD root (one copied in with a CD tree from elsewhere, or
+// made to look like one) is left as it lies with every file it names, and
+// the build stops naming it. Before, an ~MBUNDO removed or moved such a
+// file, an ~MBPLACE replaced it.
+TEST(BuildProtocol, AJournalNamingFilesOutsideTheMenusFoldersIsLeftAsItLies) {
+    const std::string OTHER = "C:\\Other\\precious.txt";
+    const std::string MINE = MENU + "\\~MB00007";
+    const struct Case {
+        const char* what;
+        const char* journal;
+        JournalLine line;
+        std::map<std::string, std::string> files;  // beside the built disc
+    } cases[] = {
+        {"an undo removing a file in another folder", JOURNAL_UNDO, {MINE, OTHER, "", "precious", ""},
+         {{OTHER, "precious"}}},
+        {"the same by way of ..", JOURNAL_UNDO, {MINE, MENU + "\\..\\..\\Other\\precious.txt", "", "precious", ""},
+         {{MENU + "\\..\\..\\Other\\precious.txt", "precious"}}},
+        {"an output's name on another volume", JOURNAL_UNDO, {MINE, "D:\\CD\\MENU\\MENU.DAT", "", "precious", ""},
+         {{"D:\\CD\\MENU\\MENU.DAT", "precious"}}},
+        {"an output's name in a folder below", JOURNAL_UNDO, {MINE, MENU + "\\SUB\\MENU.DAT", "", "precious", ""},
+         {{MENU + "\\SUB\\MENU.DAT", "precious"}}},
+        {"MENU.EXE in the CD root", JOURNAL_UNDO, {CD + "\\~MB00007", CD + "\\MENU.EXE", "", "precious", ""},
+         {{CD + "\\MENU.EXE", "precious"}}},
+        {"an author's file in the menu directory", JOURNAL_UNDO, {MINE, MENU + "\\README.TXT", "", "precious", ""},
+         {{MENU + "\\README.TXT", "precious"}}},
+        {"a placing over a file elsewhere", JOURNAL_PLACE, {MINE, OTHER, "", "intruder", ""},
+         {{OTHER, "precious"}, {MINE, "intruder"}}},
+        {"a placing of a file from elsewhere", JOURNAL_PLACE, {OTHER, DATA, "", "precious", ""},
+         {{OTHER, "precious"}}},
+        {"an undo putting back a file from elsewhere", JOURNAL_UNDO, {MINE, DATA, OTHER, "", "precious"},
+         {{OTHER, "precious"}}},
+        {"a staged file elsewhere", JOURNAL_STAGE, {OTHER, DATA, "", "precious", ""}, {{OTHER, "precious"}}},
+        {"a name of the build's own kept elsewhere", JOURNAL_UNDO, {MINE, DATA, "C:\\Other\\~MB00008", "", "precious"},
+         {{"C:\\Other\\~MB00008", "precious"}}},
+    };
+    const Fixture f = prepare(Start::Built);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs = f.fs;
+        for (const auto& [path, bytes] : c.files) fs.files[path] = bytes;
+        const std::string journal = MENU + "\\" + c.journal;
+        fs.files[journal] = journalOf({c.line});
+        const MemoryFileSystem before = fs;
+
+        char unsettled[OUTPUT_PATH_WIDTH];
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Foreign);
+        EXPECT_EQ(std::string(unsettled), journal);
+        EXPECT_EQ(fs.files, before.files);
+
+        const BuildOutcome outcome = Project(2).buildOn(fs);
+        EXPECT_FALSE(outcome.built);
+        EXPECT_EQ(outcome.reason, BuildRefusal::ForeignJournal);
+        EXPECT_EQ(std::string(outcome.failed), journal);
+        EXPECT_EQ(fs.files, before.files);
+    }
+    {
+        SCOPED_TRACE("the menu's own folders in other letters: as Windows compares names, the same");
+        MemoryFileSystem fs = f.fs;
+        fs.files[MENU + "\\~MB00007"] = "new data";
+        fs.files[MENU + "\\" + JOURNAL_STAGE] = journalOf({{"c:\\cd\\menu\\~MB00007", "c:\\cd\\menu\\menu.dat", "",
+                                                             "new data", ""}});
+        fs.files["c:\\cd\\menu\\~MB00007"] = "new data";
+        char unsettled[OUTPUT_PATH_WIDTH];
+        EXPECT_EQ(recoverInterruptedBuild(fs, CD.c_str(), MENU.c_str(), unsettled), BuildRecovery::Undone);
+        EXPECT_EQ(fs.files.count("c:\\cd\\menu\\~MB00007"), 0u);
+        EXPECT_TRUE(treeOf(fs) == f.previous[0]);
+    }
+}
+
+// What lies at a journal's name and is no journal of a build (a folder, a
+// file of other bytes or too large for one) stops the build with a message
+// that says so, not one that asks to close programs; it is left as it is.
+// A journal of a build that is damaged still reads as an earlier build.
+TEST(BuildProtocol, SomethingElseAtAJournalsNameIsNamedForWhatItIs) {
+    const struct Case {
+        const char* what;
+        const char* name;
+        bool folder;
+        std::string bytes;
+        BuildRefusal reason;
+    } cases[] = {
+        {"a folder ~MBSTAGE", JOURNAL_STAGE, true, "", BuildRefusal::NameTaken},
+        {"a folder ~MBPLACE", JOURNAL_PLACE, true, "", BuildRefusal::NameTaken},
+        {"a folder ~MBUNDO", JOURNAL_UNDO, true, "", BuildRefusal::NameTaken},
+        {"a file of other bytes", JOURNAL_UNDO, false, "notes", BuildRefusal::NameTaken},
+        {"a file larger than any journal", JOURNAL_STAGE, false, std::string(200000, 'x'), BuildRefusal::NameTaken},
+        {"a journal of a build, damaged", JOURNAL_PLACE, false, "CD menu build journal 1\r\nC:\\CD\\MEN",
+         BuildRefusal::JournalDamaged},
+    };
+    const Fixture f = prepare(Start::Built);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs = f.fs;
+        const std::string path = MENU + "\\" + c.name;
+        if (c.folder) fs.folders.insert(path);
+        else fs.files[path] = c.bytes;
+        const MemoryFileSystem before = fs;
+        const BuildOutcome outcome = Project(2).buildOn(fs);
+        EXPECT_FALSE(outcome.built);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(std::string(outcome.failed), path);
+        EXPECT_EQ(fs.files, before.files);
+        EXPECT_EQ(fs.folders, before.folders);
+    }
+}
+
+// A build holds its menu directory from before it reads an earlier build's
+// journal until it is done, whatever the outcome. While another build holds
+// it (its journal live, its files half written), a second is refused and
+// touches nothing.
+TEST(BuildProtocol, ABuildHoldsItsMenuDirectoryAndIsRefusedWhileAnotherDoes) {
+    const Fixture f = prepare(Start::Built);
+    // The first build, stopped in its stride before its commit: as a second
+    // build finds it while it runs.
+    const int commit = commitStep(f.fs, 3);
+    ASSERT_GT(commit, 2);
+    MemoryFileSystem running = f.fs;
+    running.crashAt = commit - 1;
+    Project(3).buildOn(running);
+    running.restart();
+    ASSERT_EQ(running.files.count(MENU + "\\" + JOURNAL_STAGE), 1u);
+
+    const struct Case {
+        const char* what;
+        HoldResult answer;
+        BuildRefusal reason;
+        std::string failed;
+    } cases[] = {
+        {"held by another build", HoldResult::Busy, BuildRefusal::AnotherBuild, MENU},
+        {"its name taken", HoldResult::NameTaken, BuildRefusal::NameTaken, MENU + "\\" + BUILD_HOLD},
+        {"not to be made: the folder takes no file, the player first", HoldResult::Failed, BuildRefusal::None, PLAYER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs = running;
+        MemoryHold hold;
+        hold.answer = c.answer;
+        const BuildOutcome outcome = Project(2).buildOn(fs, hold);
+        EXPECT_FALSE(outcome.built);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(std::string(outcome.failed), c.failed);
+        EXPECT_EQ(fs.files, running.files) << "the running build's files are its own";
+        EXPECT_EQ(hold.holding, 0);
+    }
+    for (bool playerRunning : {false, true}) {
+        SCOPED_TRACE(playerRunning ? "a build that fails" : "a build that succeeds");
+        MemoryFileSystem fs = f.fs;
+        if (playerRunning) fs.held.insert(PLAYER);
+        MemoryHold hold;
+        EXPECT_EQ(Project(2).buildOn(fs, hold).built, !playerRunning);
+        EXPECT_EQ(hold.asked, std::vector<std::string>{MENU + "\\" + BUILD_HOLD});
+        EXPECT_EQ(hold.holding, 0) << "released";
+    }
 }
 
 }  // namespace

@@ -607,9 +607,9 @@ TEST(DiscCheck, FilesOfAnUnfinishedBuildAreAFindingOfTheirFolder) {
 }
 
 TEST(DiscCheck, TheNamesOfABuildsOwnFiles) {
-    for (const char* name : {"~MB00000", "~MBFFFFF", "~mb0a1b2", "~MBSTAGE", "~MBPLACE", "~MBUNDO", "~mbstage"})
+    for (const char* name : {"~MB00000", "~MBFFFFF", "~mb0a1b2", "~MBSTAGE", "~MBPLACE", "~MBUNDO", "~mbstage", "~MBHOLD"})
         EXPECT_TRUE(isBuildFileName(name)) << name;
-    for (const char* name : {"~MB0000", "~MB000000", "~MB0000G", "~MB00000.ICO", "MB00000", "~MBSTAGES", "~MBUND",
+    for (const char* name : {"~MB0000", "~MB000000", "~MB0000G", "~MB00000.ICO", "MB00000", "~MBSTAGES", "~MBUND", "~MBHOLDS",
                              "", "MENU.EXE"})
         EXPECT_FALSE(isBuildFileName(name)) << name;
 }

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "build_outputs.h"
 #include "editor_session.h"
 #include "gui_driver.h"
 #include "menu_builder.h"
+#include "project_load.h"
 #include "project_store.h"
 #include "stopping_files.h"
 #include "test_document.h"
@@ -404,6 +407,183 @@ TEST(Cdmenu, TheMenuRunningFromTheMenuDirectoryStopsTheBuildBeforeAnythingIsRepl
 
     EXPECT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
     EXPECT_TRUE(gui::readFile(data) == std::string(changed.begin(), changed.end()));
+}
+
+
+// Two builds of one menu at once, the second through another spelling of its
+// folders (another project, another program): the second is refused while
+// the first holds the menu directory, touches none of the first one's files
+// (before, it took the live journal for an interrupted build's and discarded
+// them, and the first then failed), and the first ends whole.
+
+// The system's files; at the build's commit (its journal ~MBSTAGE renamed)
+// atCommit runs first, while the build holds its menu directory.
+class PausedAtCommit final : public FileOps {
+public:
+    FileOps& files = systemFiles();
+    std::function<void()> atCommit;
+
+    TargetKind kind(const char* path) override { return files.kind(path); }
+    bool writeFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        return files.writeFile(path, blocks, count);
+    }
+    bool writeProjectFile(const char* path, const char* dataName, const ProjectKeys& keys) override {
+        return files.writeProjectFile(path, dataName, keys);
+    }
+    bool holdsBytes(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        return files.holdsBytes(path, blocks, count);
+    }
+    bool holdsProject(const char* path, const char* dataName, const ProjectKeys& keys) override {
+        return files.holdsProject(path, dataName, keys);
+    }
+    bool keepCopy(const char* from, const char* to) override { return files.keepCopy(from, to); }
+    bool replace(const char* from, const char* to) override {
+        const std::string moved = from;
+        if (atCommit && moved.size() > 9 && moved.compare(moved.size() - 9, 9, "\\~MBSTAGE") == 0) {
+            atCommit();
+            atCommit = nullptr;
+        }
+        return files.replace(from, to);
+    }
+    bool remove(const char* path) override { return files.remove(path); }
+    bool writeAtOnce(const char* path, const char* scratch, const ByteBlock* blocks, uint32_t count) override {
+        return files.writeAtOnce(path, scratch, blocks, count);
+    }
+    bool appendFile(const char* path, const ByteBlock* blocks, uint32_t count) override {
+        return files.appendFile(path, blocks, count);
+    }
+    ReadOutcome readSmallFile(const char* path, void* into, uint32_t capacity, uint32_t& size) override {
+        return files.readSmallFile(path, into, capacity, size);
+    }
+    ReadOutcome stampFile(const char* path, uint32_t limit, FileStamp& stamp) override {
+        return files.stampFile(path, limit, stamp);
+    }
+    bool inUse(const char* path) override { return files.inUse(path); }
+    bool copyFile(const char* from, const char* to) override { return files.copyFile(from, to); }
+};
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TEST(Cdmenu, ASecondBuildOfOneMenuIsRefusedWhileTheFirstRunsAndTheFirstEndsWhole) {
+    CliTree tree;
+    const std::string other = tree.folder + "\\Other.TL2";
+    write(other, "[MAIN]\r\ndatfile=" + tree.data + "\r\ncdroot=" + lowered(tree.root) + "\r\nappicon=" + tree.mainIcon +
+                     "\r\nmenudir=" + lowered(tree.menu) + "\r\noptions=1\r\n[ICONS]\r\ngrp01=" + tree.gamesIcon + "\r\n");
+
+    TestDocument t;
+    PathCheckResults results{};
+    ASSERT_EQ(loadProjectFiles(tree.project.c_str(), t.doc, results).result, LoadResult::Loaded);
+    SetCurrentDirectoryA("M:\\");  // the load left the CD root current: the tree must stay removable
+    const std::string carried = gui::readFile(gui::fromUnixPath(DIST_DIR "/MENU.EXE"));
+    ASSERT_FALSE(carried.empty());
+    std::vector<uint8_t> player(carried.begin(), carried.end());
+    char title[NAME_WIDTH];
+    std::memcpy(title, menuHeader(t.doc)->title, NAME_WIDTH);
+    title[NAME_WIDTH - 1] = '\0';
+
+    // The first build's files in the menu directory and the CD root; its hold
+    // is open to no one.
+    auto buildFiles = [&] {
+        std::map<std::string, std::string> files;
+        for (const std::string& f : {tree.root, tree.menu})
+            for (const std::string& name : gui::filesIn(f, "~MB*"))
+                files[f + "\\" + name] = name == "~MBHOLD" ? "" : gui::readFile(f + "\\" + name);
+        return files;
+    };
+    PausedAtCommit files;
+    Outcome second;
+    std::map<std::string, std::string> live, afterSecond;
+    files.atCommit = [&] {
+        live = buildFiles();
+        second = cdmenu("build \"" + other + "\"");
+        afterSecond = buildFiles();
+    };
+    BuildOutcome outcome{};
+    buildMenuOutputs(files, systemHold(), t.doc, results, title, {player.data(), static_cast<uint32_t>(player.size())},
+                     outcome);
+
+    EXPECT_EQ(live.count(tree.menu + "\\~MBSTAGE"), 1u) << "the second build ran while the first one's journal was live";
+    EXPECT_EQ(live.count(tree.menu + "\\~MBHOLD"), 1u);
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_EQ(second.lines(), 1u) << second.output;
+    EXPECT_TRUE(second.says("nothing was replaced; another build of this menu is running")) << second.output;
+    EXPECT_TRUE(afterSecond == live) << "the second build touched the first one's files";
+    EXPECT_TRUE(outcome.built) << outcome.failed;
+    EXPECT_TRUE(buildFiles().empty()) << "the first build left a file of its own, or its hold";
+
+    // Whole: what a build of its own writes, byte for byte.
+    const auto first = tree.outputs();
+    ASSERT_EQ(cdmenu("build \"" + other + "\"").exitCode, 0);
+    EXPECT_TRUE(tree.outputs() == first);
+    EXPECT_TRUE(buildFiles().empty());
+}
+
+// What lies at a name the build keeps for its own files and is no file of a
+// build (a folder, a file of other bytes) is named by the check, and the
+// build says what it is and what to do instead of asking to close programs.
+TEST(Cdmenu, SomethingElseAtANameOfTheBuildsOwnIsNamedForWhatItIs) {
+    const struct Case {
+        const char* name;
+        bool folder;
+    } cases[] = {{"~MBPLACE", true}, {"~MBHOLD", true}, {"~MBUNDO", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliTree tree;
+        ASSERT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+        const auto before = tree.outputs();
+        const std::string path = tree.menu + "\\" + c.name;
+        if (c.folder) ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+        else write(path, "notes");
+
+        const Outcome check = cdmenu("check \"" + tree.project + "\"");
+        EXPECT_EQ(check.exitCode, 1) << check.output;
+        EXPECT_TRUE(check.says(path)) << check.output;
+
+        const Outcome build = cdmenu("build \"" + tree.project + "\"");
+        EXPECT_EQ(build.exitCode, 2) << build.output;
+        EXPECT_EQ(build.lines(), 1u) << build.output;
+        EXPECT_TRUE(build.says("what lies there is no file of a build (a folder, or a file of other bytes)"))
+            << build.output;
+        EXPECT_TRUE(build.says(path)) << build.output;
+        EXPECT_FALSE(build.says("close any program")) << build.output;
+        EXPECT_TRUE(tree.outputs() == (c.folder ? before : [&] {
+                        auto with = before;
+                        with[path] = "notes";
+                        return with;
+                    }()));
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES, true) << "left where it lies";
+    }
+}
+
+
+// A journal of a build that does not read whole past its commit: no build can
+// tell the files it left old from new, and only removal by hand clears them.
+// The message says so and lists every one; nothing is touched.
+TEST(Cdmenu, ADamagedJournalListsTheFilesItLeftForRemovalByHand) {
+    CliTree tree;
+    ASSERT_EQ(cdmenu("build \"" + tree.project + "\"").exitCode, 0);
+    const std::string journal = tree.menu + "\\~MBPLACE";
+    write(journal, "CD menu build journal 1\r\n" + tree.menu + "\\~MB00000|" + tree.menu + "\\MEN");
+    std::vector<std::string> left = {journal, tree.root + "\\~MB00040"};
+    for (int n = 0; n < 40; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "\\~MB%05X", n);
+        left.push_back(tree.menu + name);
+    }
+    for (const std::string& path : left)
+        if (path != journal) write(path, "half a build");
+    const auto before = tree.outputs();
+
+    const Outcome build = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(build.exitCode, 2) << build.output;
+    EXPECT_TRUE(build.says("the journal of an interrupted build is damaged")) << build.output;
+    EXPECT_TRUE(build.says("remove them and the journal by hand")) << build.output;
+    for (const std::string& path : left) EXPECT_TRUE(build.says(path + "\n")) << path << " not listed";
+    EXPECT_FALSE(build.says("close any program")) << build.output;
+    EXPECT_TRUE(tree.outputs() == before) << "a file was touched";
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(CrashBuild, AKilledBuildIsSettledIntoThePreviousOrTheNewBuildAndLeavesNoFil
 
         // What the next build does first.
         char unsettled[OUTPUT_PATH_WIDTH];
-        const BuildRecovery recovery = recoverInterruptedBuild(systemFiles(), disc.menu.c_str(), unsettled);
+        const BuildRecovery recovery = recoverInterruptedBuild(systemFiles(), disc.root.c_str(), disc.menu.c_str(), unsettled);
         EXPECT_NE(recovery, BuildRecovery::Failed) << unsettled;
         int own = 0;
         const Disc::Tree settled = disc.tree(&own);

@@ -85,8 +85,9 @@ done
 # Files of a build of the menu that did not finish: refused and named, each
 # kind alone, wherever it lies; nothing removed, the earlier image kept.
 for left in MENU/START/~MB0001F MENU/START/~mb00a3c ~MB00000 MENU/START/~MBSTAGE MENU/START/~MBPLACE \
-            MENU/START/~MBUNDO; do
-  echo x >"cd/$left"
+            MENU/START/~MBUNDO MENU/START/~MBHOLD MENU/START/~MBPLACE/ MENU/START/~mbundo/; do
+  # A trailing slash: a folder of that name, which blocks every build.
+  case $left in */) left=${left%/}; mkdir "cd/$left" ;; *) echo x >"cd/$left" ;; esac
   if "$make_iso" cd disc.iso MYDISC >make.log 2>&1; then
     fail "$left: accepted"
   elif ! grep -q "did not finish" make.log || ! grep -qxF "  /$left" make.log; then
@@ -96,7 +97,7 @@ for left in MENU/START/~MB0001F MENU/START/~mb00a3c ~MB00000 MENU/START/~MBSTAGE
   else
     pass "unfinished build's $left refused, earlier image kept"
   fi
-  rm -f "cd/$left"
+  rm -rf "cd/$left"
 done
 # Names that only begin the same way are the author's.
 for name in "~MBA.TXT" "~MB0001G" "~MB000123"; do

@@ -131,6 +131,10 @@ const char* buildRefusalText(BuildRefusal reason) {
     case BuildRefusal::InUse: return MESSAGE_BUILD_IN_USE;
     case BuildRefusal::PlayerRunning: return MESSAGE_BUILD_PLAYER_RUNNING;
     case BuildRefusal::EarlierBuild: return MESSAGE_BUILD_EARLIER;
+    case BuildRefusal::AnotherBuild: return MESSAGE_BUILD_RUNNING;
+    case BuildRefusal::NameTaken: return MESSAGE_BUILD_NAME_TAKEN;
+    case BuildRefusal::ForeignJournal: return MESSAGE_BUILD_FOREIGN_JOURNAL;
+    case BuildRefusal::JournalDamaged: return MESSAGE_BUILD_JOURNAL_DAMAGED;
     }
     return nullptr;
 }

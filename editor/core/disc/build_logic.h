@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "menu_document.h"
 #include "project_logic.h"
@@ -111,6 +112,10 @@ enum class BuildRefusal : uint8_t {
     InUse,          // another program holds the file
     PlayerRunning,  // MENU.EXE is in use: the menu runs from the menu directory
     EarlierBuild,   // what an interrupted build left could not be put in order
+    AnotherBuild,   // another build of this menu directory is running
+    NameTaken,      // a journal's or the hold's name is taken by a folder or a file of other bytes
+    ForeignJournal, // a whole journal that names files outside this build's folders
+    JournalDamaged, // an interrupted build's journal does not read whole: its files are sorted out by hand
 };
 constexpr char MESSAGE_BUILD_IN_USE[] =
     "Another program is using this file. Close that program, then build again; nothing was replaced.";
@@ -119,9 +124,33 @@ constexpr char MESSAGE_BUILD_PLAYER_RUNNING[] =
 constexpr char MESSAGE_BUILD_EARLIER[] =
     "An earlier build was interrupted, and its files could not be put in order. Close any program that "
     "uses the menu's files, then build again.";
-// The longest of the three.
-constexpr size_t BUILD_REASON_WIDTH = sizeof MESSAGE_BUILD_EARLIER;
-static_assert(sizeof MESSAGE_BUILD_IN_USE <= BUILD_REASON_WIDTH && sizeof MESSAGE_BUILD_PLAYER_RUNNING <= BUILD_REASON_WIDTH);
+constexpr char MESSAGE_BUILD_RUNNING[] =
+    "Another build of this menu is running, in the editor or in CDMENU. Wait until it has finished, then "
+    "build again; nothing was replaced.";
+constexpr char MESSAGE_BUILD_NAME_TAKEN[] =
+    "This name is kept for the build's own files (its journal, or its hold on the menu directory), but what "
+    "lies there is no file of a build: a folder, or a file of other bytes. Rename it or move it out of the "
+    "menu directory, then build again; nothing was replaced.";
+constexpr char MESSAGE_BUILD_FOREIGN_JOURNAL[] =
+    "This build journal names files outside this menu's directory and CD root: it was not written for this "
+    "menu (a CD tree copied from elsewhere can carry one) and was left as it is, with every file it names. "
+    "Move it out of the menu directory, then build again; nothing was replaced.";
+constexpr char MESSAGE_BUILD_JOURNAL_DAMAGED[] =
+    "The journal of an interrupted build is damaged, so no build can tell which of the files it left are old "
+    "and which are new. Nothing was replaced. Keep what you need of the build's files (~MB and a number) in "
+    "the menu directory and the CD root, remove them and the journal by hand, then build again.";
+// The longest of them.
+constexpr size_t longest(std::initializer_list<size_t> sizes) {
+    size_t most = 0;
+    for (size_t size : sizes) most = size > most ? size : most;
+    return most;
+}
+constexpr size_t BUILD_REASON_WIDTH =
+    longest({sizeof MESSAGE_BUILD_NAME_TAKEN, sizeof MESSAGE_BUILD_FOREIGN_JOURNAL, sizeof MESSAGE_BUILD_JOURNAL_DAMAGED});
+static_assert(sizeof MESSAGE_BUILD_IN_USE <= BUILD_REASON_WIDTH && sizeof MESSAGE_BUILD_PLAYER_RUNNING <= BUILD_REASON_WIDTH &&
+              sizeof MESSAGE_BUILD_EARLIER <= BUILD_REASON_WIDTH && sizeof MESSAGE_BUILD_RUNNING <= BUILD_REASON_WIDTH &&
+              sizeof MESSAGE_BUILD_FOREIGN_JOURNAL <= BUILD_REASON_WIDTH &&
+              sizeof MESSAGE_BUILD_JOURNAL_DAMAGED <= BUILD_REASON_WIDTH);
 
 // Null for None.
 const char* buildRefusalText(BuildRefusal reason);

@@ -135,18 +135,91 @@ bool parseJournal(const char* text, uint32_t size, Journal& journal) {
 
 char journalBytes[JOURNAL_MAX];
 
-enum class JournalRead { Whole, Torn, Foreign };
+enum class JournalRead { Whole, Torn, Unreadable, NotAJournal };
 
 // Torn: a journal cut short while it was written, which happens before the
-// first file it lists is made. Foreign: no journal of a build.
+// first file it lists is made, or damaged since. Unreadable: held by another
+// program. NotAJournal: a folder, or bytes that never began as a journal.
 JournalRead readJournal(FileOps& files, const char* path, Journal& journal) {
     uint32_t size = 0;
-    if (files.readSmallFile(path, journalBytes, sizeof journalBytes, size) != ReadOutcome::Read)
-        return JournalRead::Foreign;
+    switch (files.readSmallFile(path, journalBytes, sizeof journalBytes, size)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::TooLarge: return JournalRead::NotAJournal;
+    case ReadOutcome::Unreadable:
+        return files.kind(path) == TargetKind::Folder ? JournalRead::NotAJournal : JournalRead::Unreadable;
+    }
     if (parseJournal(journalBytes, size, journal)) return JournalRead::Whole;
     const size_t head = sizeof JOURNAL_HEAD - 1;
     const bool begunAsOne = std::memcmp(journalBytes, JOURNAL_HEAD, size < head ? size : head) == 0;
-    return begunAsOne ? JournalRead::Torn : JournalRead::Foreign;
+    return begunAsOne ? JournalRead::Torn : JournalRead::NotAJournal;
+}
+
+// Where a journal's files may lie
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameName(const char* a, const char* b) {
+    for (; *a != '\0' && upper(*a) == upper(*b); ++a, ++b) {}
+    return *a == '\0' && *b == '\0';
+}
+
+// The name after folder (as Setup stores it) and its backslash, as Windows
+// compares names; null when path does not lie directly in folder.
+const char* nameIn(const char* folder, const char* path) {
+    char prefix[OUTPUT_PATH_WIDTH];
+    if (!outputPath(folder, "", prefix)) return nullptr;
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i)
+        if (upper(path[i]) != upper(prefix[i])) return nullptr;
+    return path + i;
+}
+
+// ~MB and five hex digits, as temporaryName makes them.
+bool isTemporaryName(const char* name) {
+    if (std::strlen(name) != TEMPORARY_NAME_WIDTH - 1 || name[0] != '~' || upper(name[1]) != 'M' ||
+        upper(name[2]) != 'B')
+        return false;
+    for (size_t i = 3; i < TEMPORARY_NAME_WIDTH - 1; ++i) {
+        const char c = upper(name[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+bool isMenuOutputName(const char* name) {
+    if (sameName(name, PLAYER_FILE) || sameName(name, MENU_DATA_FILE)) return true;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::strlen(name) != ICON_NAME_WIDTH - 1 || !digit(name[4]) || !digit(name[5])) return false;
+    const uint32_t number = static_cast<uint32_t>((name[4] - '0') * 10 + (name[5] - '0'));
+    if (number > MAX_GROUPS) return false;
+    char icon[ICON_NAME_WIDTH];
+    iconFileName(number, icon);
+    return sameName(name, icon);
+}
+
+// A file the build made, kept or replaced: one of the outputs, and names of
+// the build's own beside it. A single name in a folder of this build reaches
+// no other folder or volume, and removing or renaming a link there acts on
+// the link, never on what it leads to.
+bool entryIsOurs(const Entry& entry, const char* cdroot, const char* menudir) {
+    const char* const folders[] = {menudir, cdroot};
+    for (const char* folder : folders) {
+        const char* target = nameIn(folder, entry.target);
+        if (target == nullptr) continue;
+        if (!(folder == cdroot ? sameName(target, AUTORUN_FILE) : isMenuOutputName(target))) continue;
+        auto ownName = [&](const char* path) {
+            const char* name = nameIn(folder, path);
+            return name != nullptr && isTemporaryName(name);
+        };
+        if (ownName(entry.staged) && (entry.kept[0] == '\0' || ownName(entry.kept))) return true;
+    }
+    return false;
+}
+
+bool journalIsOurs(const Journal& journal, const char* cdroot, const char* menudir) {
+    for (uint32_t e = 0; e < journal.count; ++e)
+        if (!entryIsOurs(journal.entries[e], cdroot, menudir)) return false;
+    return true;
 }
 
 bool writeJournal(FileOps& files, const char* path, const Journal& journal) {
@@ -257,9 +330,10 @@ bool undoPlacing(FileOps& files, const Journal& journal) {
     return settled;
 }
 
-enum class Settle { Clean, Undone, Completed, Failed };
+enum class Settle { Clean, Undone, Completed, Failed, NameTaken, Foreign, Damaged };
 
-Settle settle(FileOps& files, const JournalNames& names, const char*& unsettled) {
+Settle settle(FileOps& files, const JournalNames& names, const char* cdroot, const char* menudir,
+              const char*& unsettled) {
     static Journal journal;
     Settle outcome = Settle::Clean;
     struct Step {
@@ -270,9 +344,11 @@ Settle settle(FileOps& files, const JournalNames& names, const char*& unsettled)
         if (!present(files, step.path)) continue;
         unsettled = step.path;
         const JournalRead read = readJournal(files, step.path, journal);
-        if (read == JournalRead::Foreign) return Settle::Failed;
+        if (read == JournalRead::NotAJournal) return Settle::NameTaken;
+        if (read == JournalRead::Unreadable) return Settle::Failed;
         // A torn journal was being written at ~MBSTAGE, before any file it names.
-        if (read == JournalRead::Torn && step.path != names.stage) return Settle::Failed;
+        if (read == JournalRead::Torn && step.path != names.stage) return Settle::Damaged;
+        if (read == JournalRead::Whole && !journalIsOurs(journal, cdroot, menudir)) return Settle::Foreign;
         bool settled = true;
         if (read == JournalRead::Whole) {
             if (step.path == names.undo) settled = undoPlacing(files, journal);
@@ -385,24 +461,35 @@ void fail(BuildOutcome& outcome, const char* path, BuildRefusal reason) {
 
 }  // namespace
 
-BuildRecovery recoverInterruptedBuild(FileOps& files, const char* menudir, char (&unsettled)[OUTPUT_PATH_WIDTH]) {
+BuildRecovery recoverInterruptedBuild(FileOps& files, const char* cdroot, const char* menudir,
+                                      char (&unsettled)[OUTPUT_PATH_WIDTH]) {
     unsettled[0] = '\0';
     static JournalNames names;
     if (!journalNames(menudir, names)) return BuildRecovery::Clean;
     const char* journal = "";
-    const Settle settled = settle(files, names, journal);
-    switch (settled) {
+    BuildRecovery recovery = BuildRecovery::Failed;
+    switch (settle(files, names, cdroot, menudir, journal)) {
     case Settle::Clean: return BuildRecovery::Clean;
     case Settle::Undone: return BuildRecovery::Undone;
     case Settle::Completed: return BuildRecovery::Completed;
     case Settle::Failed: break;
+    case Settle::NameTaken: recovery = BuildRecovery::NameTaken; break;
+    case Settle::Foreign: recovery = BuildRecovery::Foreign; break;
+    case Settle::Damaged: recovery = BuildRecovery::Damaged; break;
     }
     copyPath(unsettled, journal);
-    return BuildRecovery::Failed;
+    return recovery;
 }
 
-void buildMenuOutputs(FileOps& files, MenuDocument& doc, const PathCheckResults& results, const char* title,
-                      PlayerImage player, BuildOutcome& outcome) {
+namespace {
+
+void buildHeld(FileOps& files, MenuDocument& doc, const PathCheckResults& results, const char* title,
+               PlayerImage player, BuildOutcome& outcome, const JournalNames& names);
+
+}  // namespace
+
+void buildMenuOutputs(FileOps& files, BuildHold& hold, MenuDocument& doc, const PathCheckResults& results,
+                      const char* title, PlayerImage player, BuildOutcome& outcome) {
     outcome.built = false;
     outcome.failed[0] = '\0';
     outcome.reason = BuildRefusal::None;
@@ -411,7 +498,31 @@ void buildMenuOutputs(FileOps& files, MenuDocument& doc, const PathCheckResults&
 
     const SetupRecord& setup = *doc.setup;
     static JournalNames names;
-    if (player.bytes == nullptr || !journalNames(setup.menudir, names)) return;
+    char holdPath[OUTPUT_PATH_WIDTH];
+    if (player.bytes == nullptr || !journalNames(setup.menudir, names) ||
+        !outputPath(setup.menudir, BUILD_HOLD, holdPath))
+        return;
+    // Held before anything of an earlier build is read: a journal found then
+    // is no running build's.
+    switch (hold.hold(holdPath)) {
+    case HoldResult::Held: break;
+    case HoldResult::Busy: return fail(outcome, setup.menudir, BuildRefusal::AnotherBuild);
+    case HoldResult::NameTaken: return fail(outcome, holdPath, BuildRefusal::NameTaken);
+    case HoldResult::Failed: {
+        // The folder takes no file: the player, the first output it must hold, is named.
+        char playerPath[OUTPUT_PATH_WIDTH];
+        return fail(outcome, outputPath(setup.menudir, PLAYER_FILE, playerPath) ? playerPath : "", BuildRefusal::None);
+    }
+    }
+    buildHeld(files, doc, results, title, player, outcome, names);
+    hold.release();
+}
+
+namespace {
+
+void buildHeld(FileOps& files, MenuDocument& doc, const PathCheckResults& results, const char* title,
+               PlayerImage player, BuildOutcome& outcome, const JournalNames& names) {
+    const SetupRecord& setup = *doc.setup;
     if (!setSubsystemVersion(player.bytes, player.size, (setup.options & OPTION_WIN4_EXE) != 0)) return;
     if (!iconCopies(doc, outcome.copies)) return;
     const bool withAutorun = (setup.options & OPTION_AUTORUN) != 0;
@@ -428,11 +539,14 @@ void buildMenuOutputs(FileOps& files, MenuDocument& doc, const PathCheckResults&
     // What an earlier build left is settled first, so that none of its
     // files can be taken for this build's.
     static char unsettled[OUTPUT_PATH_WIDTH];
-    switch (recoverInterruptedBuild(files, setup.menudir, unsettled)) {
+    switch (recoverInterruptedBuild(files, setup.cdroot, setup.menudir, unsettled)) {
     case BuildRecovery::Clean: break;
     case BuildRecovery::Undone: outcome.earlier = EarlierBuild::Undone; break;
     case BuildRecovery::Completed: outcome.earlier = EarlierBuild::Completed; break;
     case BuildRecovery::Failed: return fail(outcome, unsettled, BuildRefusal::EarlierBuild);
+    case BuildRecovery::NameTaken: return fail(outcome, unsettled, BuildRefusal::NameTaken);
+    case BuildRecovery::Foreign: return fail(outcome, unsettled, BuildRefusal::ForeignJournal);
+    case BuildRecovery::Damaged: return fail(outcome, unsettled, BuildRefusal::JournalDamaged);
     }
 
     // Every target is known replaceable before the first file is made.
@@ -506,3 +620,5 @@ void buildMenuOutputs(FileOps& files, MenuDocument& doc, const PathCheckResults&
     if (cleared) files.remove(names.place);
     outcome.built = true;
 }
+
+}  // namespace

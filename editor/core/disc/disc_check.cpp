@@ -411,7 +411,8 @@ bool isBuildFileName(const char* name) {
     }
     if (name[length] != '\0') return false;
     shown[length] = '\0';
-    if (std::strcmp(shown, "~MBSTAGE") == 0 || std::strcmp(shown, "~MBPLACE") == 0 || std::strcmp(shown, "~MBUNDO") == 0)
+    if (std::strcmp(shown, "~MBSTAGE") == 0 || std::strcmp(shown, "~MBPLACE") == 0 || std::strcmp(shown, "~MBUNDO") == 0 ||
+        std::strcmp(shown, "~MBHOLD") == 0)
         return true;
     if (length != 8 || std::memcmp(shown, "~MB", 3) != 0) return false;
     for (size_t i = 3; i < 8; ++i)

@@ -30,8 +30,8 @@ public:
     virtual void weighTree(const char* folder, TreeWeight& weight) const = 0;
     // Only Windows can tell: LoadCursorFromFileA gives an icon for it.
     virtual bool loadsAsIcon(const char* path) const = 0;
-    // The files in the folder (not below it) whose names isBuildFileName
-    // takes, and the first of them by name; 0 for a probe of no disk.
+    // The files and folders in the folder (not below it) whose names
+    // isBuildFileName takes, and the first of them by name; 0 for a probe of no disk.
     virtual uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const {
         (void)folder;
         first[0] = '\0';
@@ -54,7 +54,7 @@ constexpr char DISC_DRIVE[] = "D:";
 constexpr uint32_t NO_POSITION = UINT32_MAX;
 
 // The names a build gives its own files beside the outputs: ~MB and five
-// hex digits, and its journals. Any case, as Windows compares names.
+// hex digits, its journals and its hold. Any case, as Windows compares names.
 bool isBuildFileName(const char* name);
 
 enum class DiscProblem : uint8_t {

@@ -182,7 +182,8 @@ uint32_t WinDiscProbe::buildFiles(const char* folder, char (&first)[PATH_WIDTH])
     if (search == INVALID_HANDLE_VALUE) return 0;
     uint32_t count = 0;
     do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !isBuildFileName(found.cFileName)) continue;
+        // A folder of such a name too: it blocks every build, and a disc would carry it.
+        if (!isBuildFileName(found.cFileName)) continue;
         if (count++ == 0 || lstrcmpiA(found.cFileName, first) < 0) lstrcpynA(first, found.cFileName, PATH_WIDTH);
     } while (FindNextFileA(search, &found));
     FindClose(search);

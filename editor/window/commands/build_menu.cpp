@@ -40,8 +40,16 @@ bool buildMenu(bool sayDone) {
     static BuildOutcome outcome;
     writeBuildOutputs(doc, editor.pathCheck, title, carriedPlayerImage(IDR_PLAYER_IMAGE), outcome);
     if (!outcome.built) {
-        static char text[BUILD_FAILED_WIDTH];
-        buildFailedText(outcome.failed, text, outcome.reason);
+        static char text[BUILD_FAILED_WIDTH + 2 + BUILD_FILE_LIST_WIDTH];
+        static char failed[BUILD_FAILED_WIDTH];
+        buildFailedText(outcome.failed, failed, outcome.reason);
+        lstrcpynA(text, failed, BUILD_FAILED_WIDTH);
+        // What only removal by hand clears, listed where the author can see it.
+        static char left[BUILD_FILE_LIST_WIDTH];
+        if (outcome.reason == BuildRefusal::JournalDamaged && listBuildFiles(setup, left)) {
+            lstrcatA(text, "\n\n");
+            lstrcatA(text, left);
+        }
         errorBox(text);
         return false;
     }
