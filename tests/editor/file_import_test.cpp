@@ -20,6 +20,9 @@ constexpr const char* NOT_IN_CODE_PAGE =
     "its path holds characters this computer's code page has not (shown as ? or a look-alike), so no menu can name "
     "it: rename it";
 
+constexpr const char* ALREADY_ITEM_1 =
+    "the group has it already, as item 1 (Windows takes names that differ only in case for one file)";
+
 template <size_t W>
 void putText(char (&field)[W], const std::string& text) {
     ASSERT_LT(text.size(), W);
@@ -234,6 +237,54 @@ TEST(ImportFiles, WhatCannotBeTakenIsLeftOutAndNamedWithWhy) {
     EXPECT_EQ(m.report.itemsTaken, 2u) << m.message();
 }
 
+// Windows opens one file for names that differ only in case: a group never
+// gets a second item for a location it holds, whatever its case, nor for
+// a file given twice.
+TEST(ImportFiles, ALocationTheGroupHoldsIsLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> held;  // locations of the group's items, then of the next group's
+        std::vector<std::string> dropped;
+        std::vector<std::string> locations;  // the group's afterwards
+        std::vector<std::string> reasons;
+    };
+    const std::string again2 = "the group has it already, as item 2 (Windows takes names that differ only in case for one file)";
+    const Case cases[] = {
+        {"held as Browse stores it", {"..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html"}, {"..\\DOCS\\INDEX.HTML"},
+         {"M:\\CD\\DOCS\\index.html: " + std::string(ALREADY_ITEM_1)}},
+        {"held as typed, in small letters", {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML"},
+         {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML: " + std::string(ALREADY_ITEM_1)}},
+        {"two names of one file in one drop", {"..\\A.TXT"}, {"M:\\CD\\DOCS\\Index.html", "M:\\CD\\DOCS\\index.html"},
+         {"..\\A.TXT", "..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html: " + again2}},
+        {"one file given twice", {}, {"M:\\CD\\B.TXT", "M:\\CD\\C.TXT", "M:\\CD\\B.TXT"},
+         {"..\\B.TXT", "..\\C.TXT"}, {"M:\\CD\\B.TXT: " + std::string(ALREADY_ITEM_1)}},
+        {"other files are taken", {"..\\DOCS\\INDEX.HTM"}, {"M:\\CD\\DOCS\\INDEX.HTML", "M:\\CD\\INDEX.HTM"},
+         {"..\\DOCS\\INDEX.HTM", "..\\DOCS\\INDEX.HTML", "..\\INDEX.HTM"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        m.groups({static_cast<uint32_t>(c.held.size()), 1});
+        for (size_t i = 0; i < c.held.size(); ++i) putText(item(m.doc(), 0, static_cast<uint32_t>(i))->location, c.held[i]);
+        putText(item(m.doc(), 1, 0)->location, "..\\DOCS\\INDEX.HTML");  // another group's: no matter
+        std::vector<ImportPath> paths;
+        for (const std::string& p : c.dropped) paths.push_back(file(p));
+        m.dropFiles(paths, {0, static_cast<int>(c.held.size()) - 1});
+        std::vector<std::string> locations;
+        for (uint32_t i = 0; i < itemCount(m.doc(), 0); ++i) locations.emplace_back(item(m.doc(), 0, i)->location);
+        EXPECT_EQ(locations, c.locations);
+        EXPECT_EQ(m.reasons(), c.reasons);
+        EXPECT_EQ(m.report.itemsTaken + m.report.leftOut, c.dropped.size());
+    }
+
+    // Into another group the same file goes: each group is a list of its own.
+    Menu m;
+    m.groups({1, 0});
+    putText(item(m.doc(), 0, 0)->location, "..\\DOCS\\INDEX.HTML");
+    m.dropFiles({file("M:\\CD\\DOCS\\Index.html")}, {1, NO_SELECTION});
+    EXPECT_EQ(m.itemNames(1), std::vector<std::string>{"Index"});
+}
+
 TEST(ImportFiles, APathTheShellCutIsNeverTakenForAnotherFile) {
     Menu m;
     m.groups({0});
@@ -399,9 +450,9 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
                       entry("a.txt"), entry("B~1.TXT"), entry(""), foreignEntry("D?.TXT")},
                      {0, 0});
     EXPECT_EQ(m.groupNames(), (std::vector<std::string>{"G1", "Docs", "G2"}));
-    EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "a", "b", "B~1", "C"}));
+    EXPECT_EQ(m.itemNames(1), (std::vector<std::string>{"A", "b", "B~1", "C"}));
     EXPECT_EQ(std::string(item(m.doc(), 1, 0)->location), "..\\DOCS\\A.TXT");
-    EXPECT_EQ(std::string(item(m.doc(), 1, 4)->location), "..\\DOCS\\C.TXT");
+    EXPECT_EQ(std::string(item(m.doc(), 1, 3)->location), "..\\DOCS\\C.TXT");
     EXPECT_EQ(m.itemNames(0), std::vector<std::string>{"I1"});
     EXPECT_EQ(m.itemNames(2), (std::vector<std::string>{"I1", "I2"}));
     EXPECT_EQ(place.group, 1);
@@ -410,8 +461,9 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     EXPECT_EQ(std::memcmp(group(m.doc(), 1), &expected, sizeof expected), 0);
     EXPECT_EQ(groupIcon(m.doc(), 1)[0], '\0');
     EXPECT_EQ(m.report.groupsTaken, 1u);
-    EXPECT_EQ(m.report.itemsTaken, 5u);
-    EXPECT_EQ(m.message(), "2 left out (what was taken stays):\nM:\\CD\\Docs\\D?.TXT: " + std::string(NOT_IN_CODE_PAGE) +
+    EXPECT_EQ(m.report.itemsTaken, 4u);
+    EXPECT_EQ(m.message(), "3 left out (what was taken stays):\nM:\\CD\\Docs\\a.txt: " + std::string(ALREADY_ITEM_1) +
+                               "\nM:\\CD\\Docs\\D?.TXT: " + std::string(NOT_IN_CODE_PAGE) +
                                "\nM:\\CD\\Docs\\sub: a folder in the dropped one: only its files are taken");
 }
 

@@ -112,8 +112,32 @@ public:
         return keepsNames(upper, length, why, found);
     }
 
+    // Whether an item of the group has this location, compared as Windows
+    // compares names: two items of one file, or of two files whose names
+    // differ only in case, which the disc holds as one.
+    bool holds(uint32_t g, const char* location, uint16_t& at) const {
+        const size_t length = boundedLength(location, LOCATION_WIDTH);
+        const uint32_t count = itemCount(doc, g);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* other = item(doc, g, i)->location;
+            if (boundedLength(other, LOCATION_WIDTH) != length) continue;
+            size_t k = 0;
+            while (k < length && foldAscii(other[k]) == foldAscii(location[k])) ++k;
+            if (k == length) {
+                at = static_cast<uint16_t>(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Locations are stored with their ASCII letters upper-cased; a typed one
+    // may not be.
+    static char foldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
     void leaveOut(const char* path, ImportRefusal why, const LeftOut& found) {
         if (LeftOut* out = leaveOut(path, why)) {
+            out->item = found.item;
             out->discName = found.discName;
             out->character = found.character;
             out->nameStart = found.nameStart;
@@ -138,6 +162,8 @@ public:
         } else if (!placeFile(file.path, location, why) ||
                    !keepsPathNames(file.path, boundedLength(file.path, PATH_WIDTH), why, found)) {
             // why and found say it
+        } else if (holds(static_cast<uint32_t>(place.group), location, found.item)) {
+            why = ImportRefusal::AlreadyInGroup;
         } else if (room != AddItemRefusal::None) {
             why = room == AddItemRefusal::GroupFull ? ImportRefusal::GroupFull : ImportRefusal::MenuFull;
         } else {
@@ -269,6 +295,11 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
     case ImportRefusal::NotInCodePage:
         text.put("its path holds characters this computer's code page has not (shown as ? or a look-alike), so no "
                  "menu can name it: rename it");
+        return;
+    case ImportRefusal::AlreadyInGroup:
+        text.put("the group has it already, as item ");
+        text.number(out.item + 1ull);
+        text.put(" (Windows takes names that differ only in case for one file)");
         return;
     case ImportRefusal::DiscName: break;
     }

@@ -42,6 +42,7 @@ enum class ImportRefusal : uint8_t {
     Subfolder,  // a folder inside a folder dropped on the group list
     NotAFolder, // a file dropped on the group list
     NotInCodePage,  // see ImportPath::foreign
+    AlreadyInGroup, // an item of the group has its location, case aside: Windows opens one file for both
 };
 
 struct LeftOut {
@@ -50,6 +51,7 @@ struct LeftOut {
     char character;            // for DiscName's Character: the first one the disc replaces
     uint16_t nameStart;        // for DiscName: the name at fault within path
     uint16_t nameLength;
+    uint16_t item;  // for AlreadyInGroup: the item's position in its group
     char path[PATH_WIDTH];
 };
 
@@ -76,7 +78,8 @@ struct ImportPlace {
 // place's group below its item, in the order given. An item's name is the
 // file's name without its extension, cut to the field as the dialogs cut
 // typed text; its location is what Browse gives for the file; its text is
-// empty.
+// empty. A file whose location the group holds already (in any case, or
+// given twice) is left out.
 void importFiles(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath* files,
                  size_t count, ImportReport& report);
 
