@@ -20,8 +20,9 @@ constexpr const char* NOT_IN_CODE_PAGE =
     "its path holds characters this computer's code page has not (shown as ? or a look-alike), so no menu can name "
     "it: rename it";
 
-constexpr const char* ALREADY_ITEM_1 =
-    "the group has it already, as item 1 (Windows takes names that differ only in case for one file)";
+std::string alreadyAs(const std::string& name) {
+    return "the group has it already, as item \"" + name + "\" (Windows takes names that differ only in case for one file)";
+}
 
 template <size_t W>
 void putText(char (&field)[W], const std::string& text) {
@@ -248,16 +249,15 @@ TEST(ImportFiles, ALocationTheGroupHoldsIsLeftOut) {
         std::vector<std::string> locations;  // the group's afterwards
         std::vector<std::string> reasons;
     };
-    const std::string again2 = "the group has it already, as item 2 (Windows takes names that differ only in case for one file)";
     const Case cases[] = {
         {"held as Browse stores it", {"..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html"}, {"..\\DOCS\\INDEX.HTML"},
-         {"M:\\CD\\DOCS\\index.html: " + std::string(ALREADY_ITEM_1)}},
+         {"M:\\CD\\DOCS\\index.html: " + alreadyAs("I1")}},
         {"held as typed, in small letters", {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML"},
-         {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML: " + std::string(ALREADY_ITEM_1)}},
+         {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML: " + alreadyAs("I1")}},
         {"two names of one file in one drop", {"..\\A.TXT"}, {"M:\\CD\\DOCS\\Index.html", "M:\\CD\\DOCS\\index.html"},
-         {"..\\A.TXT", "..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html: " + again2}},
+         {"..\\A.TXT", "..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html: " + alreadyAs("Index")}},
         {"one file given twice", {}, {"M:\\CD\\B.TXT", "M:\\CD\\C.TXT", "M:\\CD\\B.TXT"},
-         {"..\\B.TXT", "..\\C.TXT"}, {"M:\\CD\\B.TXT: " + std::string(ALREADY_ITEM_1)}},
+         {"..\\B.TXT", "..\\C.TXT"}, {"M:\\CD\\B.TXT: " + alreadyAs("B")}},
         {"other files are taken", {"..\\DOCS\\INDEX.HTM"}, {"M:\\CD\\DOCS\\INDEX.HTML", "M:\\CD\\INDEX.HTM"},
          {"..\\DOCS\\INDEX.HTM", "..\\DOCS\\INDEX.HTML", "..\\INDEX.HTM"}, {}},
     };
@@ -462,7 +462,7 @@ TEST(ImportFolder, BecomesAGroupOfItsFilesSortedByName) {
     EXPECT_EQ(groupIcon(m.doc(), 1)[0], '\0');
     EXPECT_EQ(m.report.groupsTaken, 1u);
     EXPECT_EQ(m.report.itemsTaken, 4u);
-    EXPECT_EQ(m.message(), "3 left out (what was taken stays):\nM:\\CD\\Docs\\a.txt: " + std::string(ALREADY_ITEM_1) +
+    EXPECT_EQ(m.message(), "3 left out (what was taken stays):\nM:\\CD\\Docs\\a.txt: " + alreadyAs("A") +
                                "\nM:\\CD\\Docs\\D?.TXT: " + std::string(NOT_IN_CODE_PAGE) +
                                "\nM:\\CD\\Docs\\sub: a folder in the dropped one: only its files are taken");
 }

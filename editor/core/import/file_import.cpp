@@ -115,16 +115,16 @@ public:
     // Whether an item of the group has this location, compared as Windows
     // compares names: two items of one file, or of two files whose names
     // differ only in case, which the disc holds as one.
-    bool holds(uint32_t g, const char* location, uint16_t& at) const {
-        const size_t length = boundedLength(location, LOCATION_WIDTH);
+    bool holds(uint32_t g, const char* location, LeftOut& found) const {
+        const uint32_t first = firstItemOf(doc, g);
         const uint32_t count = itemCount(doc, g);
         for (uint32_t i = 0; i < count; ++i) {
-            const char* other = item(doc, g, i)->location;
-            if (boundedLength(other, LOCATION_WIDTH) != length) continue;
+            const ItemRecord* other = itemRecordOf(doc.itemTable, first + i);
             size_t k = 0;
-            while (k < length && foldAscii(other[k]) == foldAscii(location[k])) ++k;
-            if (k == length) {
-                at = static_cast<uint16_t>(i);
+            while (k < LOCATION_WIDTH && location[k] != '\0' && foldAscii(other->location[k]) == foldAscii(location[k]))
+                ++k;
+            if (k == LOCATION_WIDTH || (location[k] == '\0' && other->location[k] == '\0')) {
+                copyPath(found.itemName, other->name);
                 return true;
             }
         }
@@ -137,7 +137,7 @@ public:
 
     void leaveOut(const char* path, ImportRefusal why, const LeftOut& found) {
         if (LeftOut* out = leaveOut(path, why)) {
-            out->item = found.item;
+            std::memcpy(out->itemName, found.itemName, NAME_WIDTH);
             out->discName = found.discName;
             out->character = found.character;
             out->nameStart = found.nameStart;
@@ -162,7 +162,7 @@ public:
         } else if (!placeFile(file.path, location, why) ||
                    !keepsPathNames(file.path, boundedLength(file.path, PATH_WIDTH), why, found)) {
             // why and found say it
-        } else if (holds(static_cast<uint32_t>(place.group), location, found.item)) {
+        } else if (holds(static_cast<uint32_t>(place.group), location, found)) {
             why = ImportRefusal::AlreadyInGroup;
         } else if (room != AddItemRefusal::None) {
             why = room == AddItemRefusal::GroupFull ? ImportRefusal::GroupFull : ImportRefusal::MenuFull;
@@ -298,7 +298,7 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
         return;
     case ImportRefusal::AlreadyInGroup:
         text.put("the group has it already, as item ");
-        text.number(out.item + 1ull);
+        text.quoted(out.itemName, boundedLength(out.itemName, NAME_WIDTH));
         text.put(" (Windows takes names that differ only in case for one file)");
         return;
     case ImportRefusal::DiscName: break;

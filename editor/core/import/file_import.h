@@ -51,7 +51,7 @@ struct LeftOut {
     char character;            // for DiscName's Character: the first one the disc replaces
     uint16_t nameStart;        // for DiscName: the name at fault within path
     uint16_t nameLength;
-    uint16_t item;  // for AlreadyInGroup: the item's position in its group
+    char itemName[NAME_WIDTH];  // for AlreadyInGroup: the item that has the location
     char path[PATH_WIDTH];
 };
 
