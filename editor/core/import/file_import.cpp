@@ -116,15 +116,18 @@ public:
     // compares names: two items of one file, or of two files whose names
     // differ only in case, which the disc holds as one.
     bool holds(uint32_t g, const char* location, LeftOut& found) const {
+        const size_t length = boundedLength(location, LOCATION_WIDTH);
         const uint32_t first = firstItemOf(doc, g);
         const uint32_t count = itemCount(doc, g);
         for (uint32_t i = 0; i < count; ++i) {
-            const ItemRecord* other = itemRecordOf(doc.itemTable, first + i);
-            size_t k = 0;
-            while (k < LOCATION_WIDTH && location[k] != '\0' && foldAscii(other->location[k]) == foldAscii(location[k]))
-                ++k;
-            if (k == LOCATION_WIDTH || (location[k] == '\0' && other->location[k] == '\0')) {
-                copyPath(found.itemName, other->name);
+            const char* other = itemRecordOf(doc.itemTable, first + i)->location;
+            if (length < LOCATION_WIDTH && other[length] != '\0') continue;
+            // From the end, where the names of one folder differ; a shorter
+            // location meets its terminator against a character.
+            size_t k = length;
+            while (k > 0 && foldAscii(other[k - 1]) == foldAscii(location[k - 1])) --k;
+            if (k == 0) {
+                copyPath(found.itemName, itemRecordOf(doc.itemTable, first + i)->name);
                 return true;
             }
         }
@@ -162,10 +165,10 @@ public:
         } else if (!placeFile(file.path, location, why) ||
                    !keepsPathNames(file.path, boundedLength(file.path, PATH_WIDTH), why, found)) {
             // why and found say it
-        } else if (holds(static_cast<uint32_t>(place.group), location, found)) {
-            why = ImportRefusal::AlreadyInGroup;
         } else if (room != AddItemRefusal::None) {
             why = room == AddItemRefusal::GroupFull ? ImportRefusal::GroupFull : ImportRefusal::MenuFull;
+        } else if (holds(static_cast<uint32_t>(place.group), location, found)) {
+            why = ImportRefusal::AlreadyInGroup;
         } else {
             taken = true;
         }
