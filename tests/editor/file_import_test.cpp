@@ -21,7 +21,8 @@ constexpr const char* NOT_IN_CODE_PAGE =
     "it: rename it";
 
 std::string alreadyAs(const std::string& name) {
-    return "the group has it already, as item \"" + name + "\" (Windows takes names that differ only in case for one file)";
+    return "the group has it already, as item \"" + name +
+           "\" (Windows takes names that differ only in case for one file)";
 }
 
 template <size_t W>
@@ -265,7 +266,8 @@ TEST(ImportFiles, ALocationTheGroupHoldsIsLeftOut) {
         SCOPED_TRACE(c.what);
         Menu m;
         m.groups({static_cast<uint32_t>(c.held.size()), 1});
-        for (size_t i = 0; i < c.held.size(); ++i) putText(item(m.doc(), 0, static_cast<uint32_t>(i))->location, c.held[i]);
+        for (size_t i = 0; i < c.held.size(); ++i)
+            putText(item(m.doc(), 0, static_cast<uint32_t>(i))->location, c.held[i]);
         putText(item(m.doc(), 1, 0)->location, "..\\DOCS\\INDEX.HTML");  // another group's: no matter
         std::vector<ImportPath> paths;
         for (const std::string& p : c.dropped) paths.push_back(file(p));

@@ -216,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (report.itemsTaken > 0) {
         const uint32_t g = static_cast<uint32_t>(place.group);
         const uint32_t first = firstItemOf(doc, g);
-        for (uint32_t i = static_cast<uint32_t>(place.item) + 1 - report.itemsTaken; i <= static_cast<uint32_t>(place.item); ++i) {
+        const uint32_t last = static_cast<uint32_t>(place.item);
+        for (uint32_t i = last + 1 - report.itemsTaken; i <= last; ++i) {
             const ItemRecord& taken = *itemRecordOf(doc.itemTable, first + i);
             for (uint32_t j = 0; j < itemCount(doc, g); ++j)
                 FUZZ_CHECK(j == i || !same(taken.location, itemRecordOf(doc.itemTable, first + j)->location));

@@ -251,7 +251,9 @@ TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {
 TEST(Cdmenu, NamesThatDifferOnlyInCaseAreOneFileOnTheDisc) {
     const std::string top = "M:\\TWINS", project = top + "\\Twins.TL2", data = top + "\\Twins.DAT";
     TestMenu testMenu;
-    testMenu.groups = {{"Manual", "", {{"Index", "", "..\\MANUAL\\INDEX.HTML"}, {"index", "", "..\\MANUAL\\INDEX.HTML"}}},
+    testMenu.groups = {{"Manual",
+                        "",
+                        {{"Index", "", "..\\MANUAL\\INDEX.HTML"}, {"index", "", "..\\MANUAL\\INDEX.HTML"}}},
                        {"Pages", "", {{"Page", "", "..\\Manual\\page.html"}, {"PAGE", "", "..\\MANUAL\\PAGE.HTML"}}}};
     ASSERT_TRUE(write(data, buildMenuFile(testMenu)));
     ASSERT_TRUE(write(project, "[MAIN]\r\ndatfile=" + data + "\r\ncdroot=" + top + "\\CD\r\nmenudir=" + top +

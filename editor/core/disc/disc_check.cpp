@@ -128,8 +128,8 @@ struct FoundItems {
         const uint32_t hash = foldedHash(path, length);
         bool spelledSo = false;
         for (uint32_t e = 0; e < count; ++e) {
-            if (entries[e].hash != hash || entries[e].length != length || !sameFolded(paths + entries[e].at, path, length))
-                continue;
+            const Entry& entry = entries[e];
+            if (entry.hash != hash || entry.length != length || !sameFolded(paths + entry.at, path, length)) continue;
             if (std::memcmp(paths + entries[e].at, path, length) != 0) return &entries[e];
             spelledSo = true;
         }
