@@ -81,10 +81,10 @@ TEST(BuildWarning, ALongListShowsItsStartAndCountsTheRest) {
     const Case cases[] = {
         {WARNING_SHOWN_FINDINGS, 0, WARNING_SHOWN_FINDINGS, nullptr},
         {WARNING_SHOWN_FINDINGS + 1, 0, WARNING_SHOWN_FINDINGS, "\r\n... and 1 more"},
-        {MAX_DISC_FINDINGS, 7, WARNING_SHOWN_FINDINGS, "\r\n... and 1092 more"},
+        {MAX_DISC_FINDINGS, 7, WARNING_SHOWN_FINDINGS, "\r\n... and 1093 more"},
         {3, 2, 3, "\r\n... and 2 more"},
     };
-    static_assert(MAX_DISC_FINDINGS - WARNING_SHOWN_FINDINGS + 7 == 1092);
+    static_assert(MAX_DISC_FINDINGS - WARNING_SHOWN_FINDINGS + 7 == 1093);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listed);
         auto w = std::make_unique<Warning>();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     PathKind kind(const char* path) const override {
         const auto found = entries.find(path);
         if (found != entries.end()) return found->second.kind;
+        if (caseBlind)  // as Windows finds a file: one of the spellings, whichever case is asked
+            for (const auto& entry : entries)
+                if (upper(entry.first) == upper(path)) return entry.second.kind;
         // As Windows answers: a device's name is there in every folder.
         std::string name = std::string(path).substr(std::string(path).rfind('\\') + 1);
         name = name.substr(0, name.find('.'));
@@ -36,6 +40,36 @@ public:
         weight.bytes = rootBytes;
         weight.links = links;
         std::strcpy(weight.firstLink, firstLink.c_str());
+        // Each folder's names, as a disk that tells case apart lists them.
+        std::map<std::string, std::set<std::string>> folders;
+        std::string root = folder;
+        if (root.back() != '\\') root += '\\';
+        for (const auto& entry : entries) {
+            const std::string& path = entry.first;
+            if (path.rfind(root, 0) != 0) continue;
+            for (size_t start = root.size(); start < path.size();) {
+                const size_t end = std::min(path.find('\\', start), path.size());
+                folders[path.substr(0, start - 1)].insert(path.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+        for (const auto& [parent, names] : folders) {
+            std::vector<std::u16string> units;
+            for (const std::string& name : names) units.emplace_back(name.begin(), name.end());  // Latin-1
+            std::vector<FolderName> list;
+            for (const std::u16string& u : units)
+                list.push_back({reinterpret_cast<const uint16_t*>(u.data()), static_cast<uint32_t>(u.size())});
+            std::vector<uint32_t> order(list.size());
+            uint32_t first = 0, twin = 0;
+            const uint32_t twins = findCaseTwins(list.data(), static_cast<uint32_t>(list.size()), order.data(), first,
+                                                 twin);
+            if (twins > 0 && weight.caseTwins == 0) {
+                std::snprintf(weight.firstTwin, PATH_WIDTH, "%s\\%s", parent.c_str(),
+                              std::next(names.begin(), first)->c_str());
+                std::snprintf(weight.twinName, PATH_WIDTH, "%s", std::next(names.begin(), twin)->c_str());
+            }
+            weight.caseTwins += twins;
+        }
     }
     uint32_t buildFiles(const char* folder, char (&first)[PATH_WIDTH]) const override {
         uint32_t count = 0;
@@ -56,12 +90,17 @@ public:
     uint32_t codePage() const override { return ansiCodePage; }
 
     std::string expectedRoot;
+    bool caseBlind = false;
     uint32_t ansiCodePage = 1252;
     uint64_t rootBytes = 0;
     uint32_t links = 0;
     std::string firstLink;
 
 private:
+    static std::string upper(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
     struct Entry {
         PathKind kind;
         bool icon;
@@ -526,8 +565,108 @@ TEST(DiscCheck, LinksInTheCdRootAreNamedWithTheirNumber) {
     }
 }
 
+// Windows, and a Joliet disc read on it, takes names that differ only in
+// case for one file: two items that reach one file, however their
+// locations are spelled, are named, the later one with the earlier.
+TEST(DiscCheck, TwoItemsThatOpenOneFileAreNamed) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> disk;  // below C:\CD
+        std::vector<std::pair<uint32_t, std::string>> items;  // group, location
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"two pages stored upper-cased, as the editor stores them: the CD root names them",
+         {"DOCS\\Index.html", "DOCS\\index.html"},
+         {{0, "..\\DOCS\\INDEX.HTML"}, {0, "..\\DOCS\\INDEX.HTML"}},
+         {"CD root: a name that differs only in case from another in its folder, one file on the disc: "
+          "C:\\CD\\DOCS\\Index.html and \"index.html\""}},
+        {"one file twice, spelled alike: meant so", {"DOCS\\INDEX.HTML"},
+         {{0, "..\\DOCS\\INDEX.HTML"}, {1, "\\DOCS\\INDEX.HTML"}}, {}},
+        {"typed in two cases, two files on the author's disk",
+         {"DOCS\\Index.html", "DOCS\\index.html"},
+         {{0, "..\\DOCS\\Index.html"}, {1, "..\\DOCS\\index.html"}},
+         {"Group 2 \"B\", item 1 \"I1\": opens the same file as item 1 of group 1 (Windows ignores case in names): "
+          "C:\\CD\\DOCS\\index.html (location \"..\\DOCS\\index.html\")",
+          "CD root: a name that differs only in case from another in its folder, one file on the disc: "
+          "C:\\CD\\DOCS\\Index.html and \"index.html\""}},
+        {"another way to the same file",
+         {"DOCS\\A.TXT", "MENU\\X\\Y.TXT"},
+         {{0, "..\\DOCS\\A.TXT"}, {0, "X\\..\\..\\docs\\.\\A.TXT"}},
+         {"Group 1 \"A\", item 2 \"I2\": opens the same file as item 1 of group 1 (Windows ignores case in names): "
+          "C:\\CD\\docs\\A.TXT (location \"X\\..\\..\\docs\\.\\A.TXT\")"}},
+        {"three items, the third named with the first", {"A.TXT", "B.TXT"},
+         {{0, "..\\A.TXT"}, {0, "..\\B.TXT"}, {1, "\\a.txt"}},
+         {"Group 2 \"B\", item 1 \"I1\": opens the same file as item 1 of group 1 (Windows ignores case in names): "
+          "C:\\CD\\a.txt (location \"\\a.txt\")"}},
+        {"different files", {"A.TXT", "AB.TXT"}, {{0, "..\\A.TXT"}, {0, "..\\AB.TXT"}}, {}},
+        {"an item whose file is missing is named for that alone", {"A.TXT"},
+         {{0, "..\\GONE.TXT"}, {0, "..\\gone.txt"}, {0, "..\\A.TXT"}},
+         {"Group 1 \"A\", item 1 \"I1\": not on the disc: C:\\CD\\GONE.TXT (location \"..\\GONE.TXT\")",
+          "Group 1 \"A\", item 2 \"I2\": not on the disc: C:\\CD\\gone.txt (location \"..\\gone.txt\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disc disc("C:\\CD", "C:\\CD\\MENU");
+        for (const std::string& path : c.disk) disc.disk.file("C:\\CD\\" + path);
+        disc.disk.caseBlind = true;
+        disc.addGroup("A");
+        disc.addGroup("B");
+        for (const auto& [g, location] : c.items)
+            disc.addItem(g, "I" + std::to_string(itemCount(disc.test.doc, g) + 1), location);
+        ASSERT_TRUE(disc.run());
+        EXPECT_EQ(disc.lines(), c.lines);
+    }
+}
+
+// The names of one folder that Windows takes for one, in UTF-16 as a
+// Joliet disc and FindFirstFileW give them.
+TEST(CaseTwins, NamesWindowsTakesForOne) {
+    struct Case {
+        std::vector<std::u16string> names;
+        uint32_t twins;
+        uint32_t first, twin;
+    };
+    const Case cases[] = {
+        {{u"Index.html", u"index.html"}, 1, 0, 1},
+        {{u"a.txt", u"README", u"b.txt", u"readme", u"ReadMe"}, 2, 1, 3},
+        {{u"\u00C4pfel.txt", u"\u00E4pfel.txt"}, 1, 0, 1},              // Latin-1
+        {{u"\u0141\u00D3D\u0179", u"\u0142\u00F3d\u017A"}, 1, 0, 1},    // Latin Extended-A, capital second
+        {{u"\u0160KODA", u"\u0161koda"}, 1, 0, 1},                      // capital first
+        {{u"\u00FFes", u"\u0178ES"}, 1, 0, 1},                          // ÿ and Ÿ
+        {{u"\u03A3\u039F\u03A6\u039F\u03A3", u"\u03C3\u03BF\u03C6\u03BF\u03C2"}, 1, 0, 1},  // final sigma
+        {{u"\u0386\u03A1\u0397\u03A3", u"\u03AC\u03C1\u03B7\u03C3"}, 1, 0, 1},
+        {{u"\u041C\u041E\u0421\u041A\u0412\u0410", u"\u043C\u043E\u0441\u043A\u0432\u0430"}, 1, 0, 1},
+        {{u"\u0401\u0416", u"\u0451\u0436"}, 1, 0, 1},                  // Ё Ж
+        {{u"\u1EA0", u"\u1EA1"}, 1, 0, 1},                              // Vietnamese
+        {{u"\uFF21\uFF22", u"\uFF41\uFF42"}, 1, 0, 1},                  // full width
+        {{u"stra\u00DFe", u"STRASSE", u"STRA\u00DFE"}, 1, 0, 2},        // one unit for one: ß stays
+        {{u"a", u"b", u"ab", u"abc", u"A\u0300"}, 0, 0, 0},
+        {{u"x.txt", u"x.txt"}, 0, 0, 0},  // one name listed twice
+        {{}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<FolderName> names;
+        for (const std::u16string& n : c.names)
+            names.push_back({reinterpret_cast<const uint16_t*>(n.data()), static_cast<uint32_t>(n.size())});
+        std::vector<uint32_t> order(names.size() + 1);
+        uint32_t first = 99, twin = 99;
+        SCOPED_TRACE(names.size());
+        EXPECT_EQ(findCaseTwins(names.data(), static_cast<uint32_t>(names.size()), order.data(), first, twin), c.twins);
+        if (c.twins > 0) {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(twin, c.twin);
+        }
+    }
+    // Every letter of the Western code page that has a capital finds it.
+    for (uint16_t c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7) EXPECT_EQ(upperCaseUnit(c), c - 0x20) << c;
+    for (uint16_t c : {0x20, 0x7E, 0xD7, 0xDF, 0xF7, 0x131, 0x3A3, 0x416})
+        EXPECT_EQ(upperCaseUnit(c), c) << c << " has no other case, or is the capital";
+}
+
 // The largest menu, with everything wrong, fits the list: one finding for
-// each item, group icon, the main icon, the menu directory, two for the CD
+// each item, group icon, the main icon, the menu directory, three for the CD
 // root, and one each for the files of an unfinished build in both.
 TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     Disc disc("C:\\CD", "C:\\CD\\ME;NU");
@@ -542,14 +681,17 @@ TEST(DiscCheck, EverythingWrongInTheLargestMenuFitsTheList) {
     putText(disc.test.doc.mainIconPath, "C:\\ART\\MAIN.ICO");
     disc.disk.file("C:\\CD\\ME;NU\\~MB00000");  // and a build that did not finish
     disc.disk.file("C:\\CD\\~MB00001");
+    disc.disk.file("C:\\CD\\Index.html");  // and two names the disc takes for one
+    disc.disk.file("C:\\CD\\index.html");
 
     ASSERT_TRUE(disc.run());
     EXPECT_EQ(disc.check->count, MAX_DISC_FINDINGS);
     EXPECT_EQ(disc.check->unlisted, 0u);
     const DiscFinding& last = disc.check->findings[MAX_DISC_FINDINGS - 1];
     EXPECT_EQ(last.subject, DiscSubject::CdRoot);
-    EXPECT_EQ(disc.check->findings[MAX_DISC_FINDINGS - 2].problem, DiscProblem::LinkNotFollowed);
-    const DiscFinding& lastItem = disc.check->findings[MAX_DISC_FINDINGS - 4];
+    EXPECT_EQ(disc.check->findings[MAX_DISC_FINDINGS - 2].problem, DiscProblem::CaseTwins);
+    EXPECT_EQ(disc.check->findings[MAX_DISC_FINDINGS - 3].problem, DiscProblem::LinkNotFollowed);
+    const DiscFinding& lastItem = disc.check->findings[MAX_DISC_FINDINGS - 5];
     EXPECT_EQ(lastItem.subject, DiscSubject::Item);
     EXPECT_EQ(lastItem.group, MAX_GROUPS - 1);
     EXPECT_EQ(lastItem.item, 9u);

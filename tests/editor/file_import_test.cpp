@@ -20,6 +20,11 @@ constexpr const char* NOT_IN_CODE_PAGE =
     "its path holds characters this computer's code page has not (shown as ? or a look-alike), so no menu can name "
     "it: rename it";
 
+std::string alreadyAs(const std::string& name) {
+    return "the group has it already, as item \"" + name +
+           "\" (Windows takes names that differ only in case for one file)";
+}
+
 template <size_t W>
 void putText(char (&field)[W], const std::string& text) {
     ASSERT_LT(text.size(), W);
@@ -232,6 +237,54 @@ TEST(ImportFiles, WhatCannotBeTakenIsLeftOutAndNamedWithWhy) {
     m.dropFiles({file("M:\\CD\\" + std::string(60, 'L') + ".EXE"), file(deep.substr(0, deep.size() - 1) + "\\A")},
                 FIRST_GROUP);
     EXPECT_EQ(m.report.itemsTaken, 2u) << m.message();
+}
+
+// Windows opens one file for names that differ only in case: a group never
+// gets a second item for a location it holds, whatever its case, nor for
+// a file given twice.
+TEST(ImportFiles, ALocationTheGroupHoldsIsLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> held;  // locations of the group's items, then of the next group's
+        std::vector<std::string> dropped;
+        std::vector<std::string> locations;  // the group's afterwards
+        std::vector<std::string> reasons;
+    };
+    const Case cases[] = {
+        {"held as Browse stores it", {"..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html"}, {"..\\DOCS\\INDEX.HTML"},
+         {"M:\\CD\\DOCS\\index.html: " + alreadyAs("I1")}},
+        {"held as typed, in small letters", {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML"},
+         {"..\\docs\\Index.html"}, {"M:\\CD\\DOCS\\INDEX.HTML: " + alreadyAs("I1")}},
+        {"two names of one file in one drop", {"..\\A.TXT"}, {"M:\\CD\\DOCS\\Index.html", "M:\\CD\\DOCS\\index.html"},
+         {"..\\A.TXT", "..\\DOCS\\INDEX.HTML"}, {"M:\\CD\\DOCS\\index.html: " + alreadyAs("Index")}},
+        {"one file given twice", {}, {"M:\\CD\\B.TXT", "M:\\CD\\C.TXT", "M:\\CD\\B.TXT"},
+         {"..\\B.TXT", "..\\C.TXT"}, {"M:\\CD\\B.TXT: " + alreadyAs("B")}},
+        {"other files are taken", {"..\\DOCS\\INDEX.HTM"}, {"M:\\CD\\DOCS\\INDEX.HTML", "M:\\CD\\INDEX.HTM"},
+         {"..\\DOCS\\INDEX.HTM", "..\\DOCS\\INDEX.HTML", "..\\INDEX.HTM"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        m.groups({static_cast<uint32_t>(c.held.size()), 1});
+        for (size_t i = 0; i < c.held.size(); ++i)
+            putText(item(m.doc(), 0, static_cast<uint32_t>(i))->location, c.held[i]);
+        putText(item(m.doc(), 1, 0)->location, "..\\DOCS\\INDEX.HTML");  // another group's: no matter
+        std::vector<ImportPath> paths;
+        for (const std::string& p : c.dropped) paths.push_back(file(p));
+        m.dropFiles(paths, {0, static_cast<int>(c.held.size()) - 1});
+        std::vector<std::string> locations;
+        for (uint32_t i = 0; i < itemCount(m.doc(), 0); ++i) locations.emplace_back(item(m.doc(), 0, i)->location);
+        EXPECT_EQ(locations, c.locations);
+        EXPECT_EQ(m.reasons(), c.reasons);
+        EXPECT_EQ(m.report.itemsTaken + m.report.leftOut, c.dropped.size());
+    }
+
+    // Into another group the same file goes: each group is a list of its own.
+    Menu m;
+    m.groups({1, 0});
+    putText(item(m.doc(), 0, 0)->location, "..\\DOCS\\INDEX.HTML");
+    m.dropFiles({file("M:\\CD\\DOCS\\Index.html")}, {1, NO_SELECTION});
+    EXPECT_EQ(m.itemNames(1), std::vector<std::string>{"Index"});
 }
 
 TEST(ImportFiles, APathTheShellCutIsNeverTakenForAnotherFile) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_history.h"
 #include "menu_builder.h"
 #include "project_logic.h"
 #include "test_document.h"
@@ -583,6 +584,72 @@ TEST(MenuData, RoundTripGivesBackTheSameBytes) {
         EXPECT_EQ(std::memcmp(loaded.doc.groupBlock, original.doc.groupBlock, groupBytes), 0);
         EXPECT_EQ(std::memcmp(loaded.doc.itemTable, original.doc.itemTable, tableBytes), 0);
         EXPECT_EQ(dataFileOf(loaded.doc), file);
+    }
+}
+
+// A save writes the document as it stands: it leaves no change of its own
+// for the history to keep, so the first Undo after it takes back the
+// command before it, whatever that command was.
+TEST(SaveThenUndo, TheFirstUndoTakesBackTheCommandBeforeTheSave) {
+    struct Case {
+        const char* command;
+        void (*run)(MenuDocument&);
+        uint32_t itemTableGroups = 2;  // the item table's group count in the opened file
+    };
+    const Case cases[] = {
+        {"Add Group at the end", [](MenuDocument& d) { typeText(insertGroup(d, 2)->name, "Docs"); }},
+        {"Add Group between", [](MenuDocument& d) { insertGroup(d, 1); }},
+        {"a folder dropped on the groups",
+         [](MenuDocument& d) {
+             typeText(insertGroup(d, 0)->name, "Docs");
+             typeText(insertItem(d, 0, 0)->name, "Guide");
+             typeText(insertItem(d, 0, 1)->name, "Notes");
+         }},
+        {"Delete Group", [](MenuDocument& d) { deleteGroup(d, 0); }},
+        {"Delete Group, the last", [](MenuDocument& d) { deleteGroup(d, 1); }},
+        {"files dropped on the items", [](MenuDocument& d) { typeText(insertItem(d, 1, 1)->name, "One"); }},
+        {"Delete Item", [](MenuDocument& d) { deleteItem(d, 0, 0); }},
+        {"Move Group", [](MenuDocument& d) {
+             uint8_t area[3 * sizeof(ItemRecord)];
+             swapGroups(d, 0, area);
+         }},
+        {"Edit Item", [](MenuDocument& d) { typeText(item(d, 0, 1)->name, "Renamed"); }},
+        {"Edit Item, opened from a file whose item table counts other groups",
+         [](MenuDocument& d) { typeText(item(d, 0, 1)->name, "Renamed"); }, 9},
+    };
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[HISTORY_BUFFER_BYTES]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TestDocument written;
+        fillDocument(written.doc, {2, 1});
+        std::vector<uint8_t> file = dataFileOf(written.doc);
+        std::memcpy(file.data() + itemTableOffset(2), &c.itemTableGroups, 4);
+        TestDocument t;
+        VectorFile reading{file};
+        ASSERT_TRUE(readProjectData(reading, t.doc));
+        MenuDocument& doc = t.doc;
+        DocumentHistory history{};
+        history.buffer = buffer.get();
+        resetHistory(history, doc);
+        // The menu, all but the item table's group count, which each save writes anew.
+        auto bytes = [&doc] {
+            std::vector<uint8_t> b(doc.groupBlock, doc.groupBlock + GROUP_BLOCK_MAX);
+            b.insert(b.end(), doc.itemTable + 4, doc.itemTable + ITEM_TABLE_MAX);
+            return b;
+        };
+        const std::vector<uint8_t> opened = bytes();
+
+        c.run(doc);
+        recordStep(history, doc);  // as the command's message ends
+        const std::vector<uint8_t> saved = dataFileOf(doc);  // the save
+        markSaved(history, doc);
+
+        ASSERT_TRUE(undoStep(history, doc));
+        EXPECT_TRUE(bytes() == opened) << "the first Undo takes back the command";
+        EXPECT_FALSE(canUndo(history)) << "nothing before the command";
+        ASSERT_TRUE(redoStep(history, doc));
+        EXPECT_EQ(dataFileOf(doc), saved);
+        EXPECT_TRUE(isClean(history)) << "redone to the saved menu";
     }
 }
 

@@ -8,7 +8,9 @@
 // path is a file, missing, or a folder), the CD root, the menu directory,
 // a byte of groups (up to 4), per group a byte of items (up to 4), its
 // icon and its items' names and locations, the main icon, a byte of the CD
-// root's size (in units of 16 MB), then up to 8 paths the disk holds.
+// root's size (in units of 16 MB), then up to 8 paths the disk holds. The
+// paths' bytes, taken two by two as UTF-16, are also the names of one
+// folder of the CD root, looked at for names that differ only in case.
 #include "disc_check.h"
 #include "fuzz_input.h"
 #include "fuzz_paths.h"
@@ -27,6 +29,8 @@ public:
     uint32_t count = 0;
     uint64_t bytes = 0;
     uint32_t links = 0;
+    uint16_t units[MAX_PATHS][PATH_WIDTH / 2];
+    FolderName names[MAX_PATHS];
 
     PathKind kind(const char* path) const override {
         FUZZ_CHECK(std::strlen(path) < RESOLVED_PATH_WIDTH);
@@ -42,6 +46,37 @@ public:
         weight.bytes = bytes;
         weight.links = links;
         if (links != 0) std::strcpy(weight.firstLink, "D:\\LOOP");
+        uint32_t order[MAX_PATHS];
+        uint32_t first = 0, twin = 0;
+        weight.caseTwins = findCaseTwins(names, count, order, first, twin);
+        FUZZ_CHECK(weight.caseTwins == bruteCaseTwins());
+        if (weight.caseTwins == 0) return;
+        FUZZ_CHECK(first < twin && twin < count && sameFolded(names[first], names[twin]) &&
+                   !sameUnits(names[first], names[twin]));
+        std::strcpy(weight.firstTwin, "D:\\TWIN");
+        std::strcpy(weight.twinName, "twin");
+    }
+
+    static uint16_t fold(uint16_t u) { return upperCaseUnit(u); }
+    static bool sameUnits(const FolderName& a, const FolderName& b) {
+        return a.length == b.length && std::memcmp(a.text, b.text, a.length * 2) == 0;
+    }
+    static bool sameFolded(const FolderName& a, const FolderName& b) {
+        if (a.length != b.length) return false;
+        for (uint32_t k = 0; k < a.length; ++k)
+            if (fold(a.text[k]) != fold(b.text[k])) return false;
+        return true;
+    }
+    // Each name met first (not listed before) that an earlier such name equals but for case.
+    uint32_t bruteCaseTwins() const {
+        uint32_t twins = 0;
+        for (uint32_t n = 0; n < count; ++n) {
+            bool again = false, twin = false;
+            for (uint32_t m = 0; m < n; ++m) again = again || sameUnits(names[m], names[n]);
+            for (uint32_t m = 0; m < n && !again; ++m) twin = twin || sameFolded(names[m], names[n]);
+            twins += twin ? 1 : 0;
+        }
+        return twins;
     }
     bool loadsAsIcon(const char* path) const override { return std::strstr(path, ".ICO") != nullptr; }
 };
@@ -95,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     disk->count = 0;
     while (!in.empty() && disk->count < MAX_PATHS) {
         in.text(disk->paths[disk->count], PATH_WIDTH);
-        upperCaseAscii(disk->paths[disk->count], std::strlen(disk->paths[disk->count]));
+        const size_t length = std::strlen(disk->paths[disk->count]);
+        std::memcpy(disk->units[disk->count], disk->paths[disk->count], length & ~size_t{1});
+        disk->names[disk->count] = {disk->units[disk->count], static_cast<uint32_t>(length / 2)};
+        upperCaseAscii(disk->paths[disk->count], length);
         ++disk->count;
     }
 
@@ -104,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(checked && check->unlisted == 0);
-    FUZZ_CHECK(check->count <= 1 + groups + record + 3);  // the CD root: its links and its size
+    FUZZ_CHECK(check->count <= 1 + groups + record + 4);  // the CD root: its links, its names and its size
     const std::string root = doc.setup->cdroot;
     const std::string programDirectory = std::string("D:\\") + relativeMenuPath(*doc.setup, results);
     uint32_t itemsFound = 0;
@@ -119,10 +157,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(finding.nameStart + finding.nameLength <= std::strlen(finding.resolvedPath));
         describeFinding(finding, line);
         FUZZ_CHECK(isTerminated(line));
+        if (finding.problem == DiscProblem::CaseTwins) FUZZ_CHECK(finding.figure == disk->bruteCaseTwins());
         if (finding.subject != DiscSubject::Item) continue;
 
         ++itemsFound;
         FUZZ_CHECK(finding.group < groups && finding.item < itemHeader(doc)->itemCount[finding.group]);
+        if (finding.problem == DiscProblem::SameFile) {
+            // An earlier item, whose location is another spelling of this one's path.
+            const uint32_t g = static_cast<uint32_t>(finding.figure >> 32);
+            const uint32_t i = static_cast<uint32_t>(finding.figure);
+            FUZZ_CHECK(g < groups && i < itemHeader(doc)->itemCount[g]);
+            FUZZ_CHECK(g < finding.group || (g == finding.group && i < finding.item));
+        }
         const char* location = item(doc, finding.group, finding.item)->location;
         const size_t length = strnlen(location, LOCATION_WIDTH);
         FUZZ_CHECK((finding.problem == DiscProblem::LocationEmpty) == (length == 0));

@@ -6,7 +6,8 @@
 //
 // Input: the CD root and the menu directory (checked as Setup checks them;
 // a refusal leaves no CD root), the groups already there (a count, then
-// each one's items), the selection, then how the paths come: 0 files on the
+// each one's items), the location every item already there has, the
+// selection, then how the paths come: 0 files on the
 // item list, 1 a folder on the group list with its names, 2 the answer of
 // the multi-select file dialog; the same byte says whether the files give
 // titles (made from their names: short ones shared, long ones cut, some
@@ -138,6 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         itemHeader(doc)->itemCount[g] = static_cast<uint8_t>(items);
     }
     tagItems(doc);
+    char held[LOCATION_WIDTH] = {};
+    in.text(held, LOCATION_WIDTH);
+    const size_t heldBytes = std::strlen(held) + 1;
+    const uint32_t there = totalItems(doc);
+    for (uint32_t n = 0; n < there; ++n) std::memcpy(itemRecordOf(doc.itemTable, n)->location, held, heldBytes);
     static Tags before, after;
     readTags(doc, before);
     const uint32_t groupsBefore = groupCount(doc);
@@ -251,6 +257,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ++k;
         }
         FUZZ_CHECK(k == end);
+    }
+
+    // No group holds two items of one location, case aside, unless they were there before.
+    auto same = [](const char* a, const char* b) {
+        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        size_t k = 0;
+        for (; k < LOCATION_WIDTH && a[k] != '\0' && b[k] != '\0'; ++k)
+            if (fold(a[k]) != fold(b[k])) return false;
+        return k == LOCATION_WIDTH || a[k] == b[k];
+    };
+    if (report.itemsTaken > 0) {
+        const uint32_t g = static_cast<uint32_t>(place.group);
+        const uint32_t first = firstItemOf(doc, g);
+        const uint32_t last = static_cast<uint32_t>(place.item);
+        for (uint32_t i = last + 1 - report.itemsTaken; i <= last; ++i) {
+            const ItemRecord& taken = *itemRecordOf(doc.itemTable, first + i);
+            for (uint32_t j = 0; j < itemCount(doc, g); ++j)
+                FUZZ_CHECK(j == i || !same(taken.location, itemRecordOf(doc.itemTable, first + j)->location));
+        }
+    }
+    for (uint32_t k = 0; k < report.leftOut && k < LEFT_OUT_LISTED; ++k) {
+        const LeftOut& out = report.listed[k];
+        if (out.why != ImportRefusal::AlreadyInGroup) continue;
+        // An item of the group holds the location the path would have had.
+        char location[LOCATION_WIDTH];
+        FUZZ_CHECK(place.group >= 0 && isTerminated(out.itemName));
+        FUZZ_CHECK(makeItemLocation(out.path, *doc.setup, results, location) == ItemLocationResult::BelowCdRoot);
+        bool held = false;
+        const uint32_t first = firstItemOf(doc, place.group);
+        for (uint32_t i = 0; i < itemCount(doc, place.group) && !held; ++i)
+            held = same(location, itemRecordOf(doc.itemTable, first + i)->location);
+        FUZZ_CHECK(held);
     }
 
     static char message[IMPORT_MESSAGE_WIDTH];

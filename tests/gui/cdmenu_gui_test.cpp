@@ -248,6 +248,37 @@ TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {
     EXPECT_TRUE(files.size() == 1 && files.count(target) == 1) << "check writes nothing";
 }
 
+// M:\\TWINS\\CD\\Manual holds Index.html and index.html, made from Linux
+// (case_twins.cmake). Both items open one of them on the disc, whose other
+// page nothing reaches: check and build say so.
+TEST(Cdmenu, NamesThatDifferOnlyInCaseAreOneFileOnTheDisc) {
+    const std::string top = "M:\\TWINS", project = top + "\\Twins.TL2", data = top + "\\Twins.DAT";
+    TestMenu testMenu;
+    testMenu.groups = {{"Manual",
+                        "",
+                        {{"Index", "", "..\\MANUAL\\INDEX.HTML"}, {"index", "", "..\\MANUAL\\INDEX.HTML"}}},
+                       {"Pages", "", {{"Page", "", "..\\Manual\\page.html"}, {"PAGE", "", "..\\MANUAL\\PAGE.HTML"}}}};
+    ASSERT_TRUE(write(data, buildMenuFile(testMenu)));
+    ASSERT_TRUE(write(project, "[MAIN]\r\ndatfile=" + data + "\r\ncdroot=" + top + "\\CD\r\nmenudir=" + top +
+                                   "\\CD\\MENU\r\noptions=0\r\n"));
+    for (const char* command : {"check", "build"}) {
+        SCOPED_TRACE(command);
+        const Outcome run = cdmenu(std::string(command) + " \"" + project + "\"");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.says("Group 2 \"Pages\", item 2 \"PAGE\": opens the same file as item 1 of group 2 (Windows "
+                             "ignores case in names): M:\\TWINS\\CD\\MANUAL\\PAGE.HTML (location "
+                             "\"..\\MANUAL\\PAGE.HTML\")\n"))
+            << run.output;
+        // Which of the two the listing gives first is the file system's order.
+        EXPECT_TRUE(run.says("\nCD root: a name that differs only in case from another in its folder, one file on the "
+                             "disc: M:\\TWINS\\CD\\Manual\\"))
+            << run.output;
+        EXPECT_TRUE(run.says("Index.html and \"index.html\"\n") || run.says("index.html and \"Index.html\"\n"))
+            << run.output;
+        EXPECT_TRUE(run.says("\n2 problems found.")) << run.output;
+    }
+}
+
 // Asked for, help and the version succeed on standard output, as console
 // programs do; the version is its one line.
 TEST(Cdmenu, HelpAndVersionSucceedOnStandardOutput) {

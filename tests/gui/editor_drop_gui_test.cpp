@@ -198,6 +198,43 @@ TEST(DropOnTheEditor, NamesOutsideTheCodePageAreNamedAndNeverTakenForOthers) {
     EXPECT_EQ(e.items(), (Names{"readme", "About", "manual"}));
 }
 
+// M:\TWINS\CD\Manual holds Index.html and index.html, made from Linux
+// (case_twins.cmake): Windows opens one file for both names, so a group
+// takes one item for them, from a folder, a drop of files or Add Files.
+TEST(DropOnTheEditor, NamesThatDifferOnlyInCaseBecomeOneItem) {
+    const std::string manual = "M:\\TWINS\\CD\\Manual";
+    ASSERT_EQ(gui::filesIn(manual).size(), 3u) << "both spellings listed, as on a disk that tells case apart";
+    const std::string why = " (Windows takes names that differ only in case for one file)";
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    HWND dialog = e.open(CMD_SETUP, "Setup");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, SETUP_CDROOT, "M:\\TWINS\\CD");
+    SetDlgItemTextA(dialog, SETUP_MENUDIR, "M:\\TWINS\\CD\\MENU");
+    e.closeWith(dialog, IDOK);
+
+    ASSERT_TRUE(e.drop(IDC_GROUPS, {manual}));
+    EXPECT_EQ(e.message(), "1 left out (what was taken stays):\n" + manual +
+                               "\\index.html: the group has it already, as item \"Index\"" + why);
+    EXPECT_EQ(e.items(), (Names{"Index", "page"}));
+
+    // Files the group holds, in another case, and one twice in one drop.
+    gui::selectListEntry(e.window, IDC_ITEMS, 1);
+    ASSERT_TRUE(e.drop(IDC_ITEMS, {manual + "\\PAGE.HTML", manual + "\\index.html", manual + "\\page.html"}));
+    EXPECT_EQ(e.message(), "3 left out (what was taken stays):\n" +
+                               manual + "\\PAGE.HTML: the group has it already, as item \"page\"" + why + "\n" +
+                               manual + "\\index.html: the group has it already, as item \"Index\"" + why + "\n" +
+                               manual + "\\page.html: the group has it already, as item \"page\"" + why);
+    EXPECT_EQ(e.items(), (Names{"Index", "page"}));
+
+    // Add Files likewise, where it took every file before.
+    ASSERT_TRUE(e.addFiles(manual.c_str(), L"\"index.html\" \"page.html\""));
+    EXPECT_EQ(e.message(), "2 left out (what was taken stays):\n" +
+                               manual + "\\index.html: the group has it already, as item \"Index\"" + why + "\n" +
+                               manual + "\\page.html: the group has it already, as item \"page\"" + why);
+    EXPECT_EQ(e.items(), (Names{"Index", "page"}));
+}
+
 TEST(AddFiles, TakesSeveralFilesThroughTheFileDialogBelowTheSelectedItem) {
     DropTree tree;
     Editor e;

@@ -201,6 +201,56 @@ TEST(EditorUndo, EachDropIsOneStep) {
     EXPECT_EQ(e.items(), (Names{"Guide", "Notes"}));
 }
 
+// A save after a command that adds or deletes groups is no step of its own:
+// the first Ctrl+Z after it takes back the command.
+TEST(EditorUndo, TheFirstUndoAfterASaveTakesBackTheCommandBeforeIt) {
+    freshFolders();
+    CreateDirectoryA((FOLDER + "\\CD\\Docs").c_str(), nullptr);
+    ASSERT_TRUE(gui::writeFile(FOLDER + "\\CD\\Docs\\Guide.txt", "x", 1));
+    {
+        Editor first;
+        ASSERT_NE(first.window, nullptr);
+        first.setup(FOLDER + "\\CD", FOLDER + "\\CD\\MENU");
+        first.saveAs();
+    }
+    Editor e("\"" + PROJECT + "\"");
+    ASSERT_NE(e.window, nullptr);
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(e.window, IDC_TITLE) == "Title of your CD"; }, 10000));
+    struct Case {
+        const char* command;
+        void (*run)(Editor&);
+        Names after;
+    };
+    const Case cases[] = {
+        {"a folder dropped on the groups",
+         [](Editor& x) { gui::dropFiles(x.window, GetDlgItem(x.window, IDC_GROUPS), {FOLDER + "\\CD\\Docs"}); },
+         {"Docs"}},
+        {"Add Group", [](Editor& x) { x.editRecord(ADD_GROUP, "Edit Group", "Beta"); }, {"Docs", "Beta"}},
+        {"Delete Group",
+         [](Editor& x) {
+             gui::selectListEntry(x.window, IDC_GROUPS, 1);
+             SendMessageA(x.window, WM_COMMAND, 24340, 0);  // Delete Group
+         },
+         {"Docs"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Names before = e.groups();
+        const std::string saved = gui::readFile(DATA);
+        c.run(e);
+        ASSERT_EQ(e.groups(), c.after);
+        PostMessageA(e.window, WM_COMMAND, SAVE, 0);
+        ASSERT_TRUE(gui::waitUntil([&] { return gui::readFile(DATA) != saved; }, 10000));
+        SendMessageA(e.window, WM_NULL, 0, 0);
+        e.chord('Z');
+        EXPECT_EQ(e.groups(), before) << "the first Undo after the save";
+        e.chord('Y');
+        ASSERT_EQ(e.groups(), c.after);
+    }
+    PostMessageA(e.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.program.waitForExit(5000), 1) << "redone to the saved menu, closing asks nothing";
+}
+
 TEST(EditorUndo, TypingInTheInfoBoxIsTheBoxsOwnUntilItIsTaken) {
     freshFolders();
     Editor e;

@@ -93,12 +93,64 @@ bool beyondPrintableAscii(const char* text, size_t length) {
     return false;
 }
 
+// As Windows compares the names of an item's path: the stored bytes, their
+// ASCII letters in either case. Bytes beyond ASCII are left as they are:
+// locations are stored upper-cased already, and an item with them has its
+// code-page finding.
+char foldAscii(char c) { return upper(c); }
+
+uint32_t foldedHash(const char* path, size_t length) {
+    uint32_t hash = 2166136261u;
+    for (size_t at = 0; at < length; ++at) hash = (hash ^ static_cast<unsigned char>(foldAscii(path[at]))) * 16777619u;
+    return hash;
+}
+
+bool sameFolded(const char* a, const char* b, size_t length) {
+    for (size_t at = 0; at < length; ++at)
+        if (foldAscii(a[at]) != foldAscii(b[at])) return false;
+    return true;
+}
+
+// The items found so far, by their path below the disc's root.
+struct FoundItems {
+    struct Entry {
+        uint32_t group, item, hash, length, at;
+    };
+    Entry entries[MAX_ITEMS];
+    char paths[MAX_ITEMS * LAUNCH_BUFFER];
+    uint32_t count;
+    uint32_t used;
+
+    // The earlier item that names the same file in another spelling, or
+    // null; the path is kept for later ones. The same spelling twice is
+    // meant: two items may well open one file.
+    const Entry* note(uint32_t g, uint32_t i, const char* path, size_t length) {
+        const uint32_t hash = foldedHash(path, length);
+        bool spelledSo = false;
+        for (uint32_t e = 0; e < count; ++e) {
+            const Entry& entry = entries[e];
+            if (entry.hash != hash || entry.length != length || !sameFolded(paths + entry.at, path, length)) continue;
+            if (std::memcmp(paths + entries[e].at, path, length) != 0) return &entries[e];
+            spelledSo = true;
+        }
+        if (spelledSo || count == MAX_ITEMS || used + length > sizeof paths) return nullptr;
+        entries[count++] = {g, i, hash, static_cast<uint32_t>(length), used};
+        std::memcpy(paths + used, path, length);
+        used += static_cast<uint32_t>(length);
+        return nullptr;
+    }
+};
+
 class Checker {
 public:
     Checker(const MenuDocument& doc, const PathCheckResults& results, const DiscProbe& probe, DiscCheck& check)
         : doc(doc), probe(probe), check(check), root(doc.setup->cdroot), rootLength(results.rootLength),
           menu(relativeMenuPath(*doc.setup, results)), menuLength(results.relativeMenuLength),
           menuNames(results.menuDepth) {
+        static FoundItems items;
+        items.count = 0;
+        items.used = 0;
+        foundItems = &items;
         std::memcpy(programDirectory, DISC_DRIVE, 2);
         programDirectory[2] = '\\';
         std::memcpy(programDirectory + DRIVE_ROOT_LENGTH, menu, menuLength);
@@ -159,6 +211,14 @@ public:
                 copyField(finding->resolvedPath, weight.firstLink, PATH_WIDTH);
             }
         }
+        if (weight.caseTwins > 0) {
+            if (DiscFinding* finding = add(DiscSubject::CdRoot)) {
+                finding->problem = DiscProblem::CaseTwins;
+                finding->figure = weight.caseTwins;
+                copyField(finding->location, weight.twinName, PATH_WIDTH);
+                copyField(finding->resolvedPath, weight.firstTwin, PATH_WIDTH);
+            }
+        }
         if (check.cdRootBytes <= CD_BYTES) return;
         DiscFinding* finding = add(DiscSubject::CdRoot);
         if (finding == nullptr) return;
@@ -178,6 +238,7 @@ private:
     size_t menuLength;
     size_t menuNames;
     char programDirectory[DRIVE_ROOT_LENGTH + PATH_WIDTH];
+    FoundItems* foundItems;
 
     DiscFinding* add(DiscSubject subject, uint32_t group = NO_POSITION, uint32_t item = NO_POSITION) {
         if (check.count == MAX_DISC_FINDINGS) {
@@ -290,15 +351,17 @@ private:
 
         DiscNameCheck names{DiscNameProblem::None, 0, 0, '\0'};
         bool otherCodePage = false;  // found, its names kept, but only under this code page
+        const FoundItems::Entry* earlier = nullptr;  // the item whose file this one opens too
         if (found) {
             const size_t shared = sharedLeadingNames(belowRoot, belowLength, menu, menuLength, menuNames);
             names = checkDiscPath(belowRoot, belowLength, shared);
+            earlier = foundItems->note(g, i, belowRoot, belowLength);
             if (names.problem == DiscNameProblem::None) {
                 // The stored bytes, ..\ steps and all, then the names the menu directory's finding leaves.
                 const size_t rest = afterNames(belowRoot, belowLength, shared);
                 otherCodePage = beyondPrintableAscii(location, length) ||
                                 beyondPrintableAscii(belowRoot + rest, belowLength - rest);
-                if (!otherCodePage) return;
+                if (!otherCodePage && earlier == nullptr) return;
             }
         }
         DiscFinding* finding = add(DiscSubject::Item, g, i);
@@ -309,8 +372,14 @@ private:
             onAuthorDisk(menu, menuLength, finding->resolvedPath);
         } else if (problem == DiscProblem::TargetMissing || problem == DiscProblem::DeviceName || found) {
             const size_t at = onAuthorDisk(belowRoot, belowLength, finding->resolvedPath);
-            if (otherCodePage) codePageFinding(*finding);
-            else if (found) nameFinding(*finding, names, at);
+            if (otherCodePage) {
+                codePageFinding(*finding);
+            } else if (found && names.problem == DiscNameProblem::None) {
+                finding->problem = DiscProblem::SameFile;
+                finding->figure = (uint64_t{earlier->group} << 32) | earlier->item;
+            } else if (found) {
+                nameFinding(*finding, names, at);
+            }
             if (problem == DiscProblem::DeviceName) {
                 finding->nameStart = static_cast<uint32_t>(at + deviceStart);
                 finding->nameLength = static_cast<uint32_t>(deviceLength);
@@ -498,6 +567,25 @@ void describeFinding(const DiscFinding& finding, char (&line)[DISC_LINE_WIDTH]) 
             text.put(", as this computer does: ");
         }
         break;
+    case DiscProblem::SameFile:
+        text.put("opens the same file as item ");
+        text.number((finding.figure & 0xFFFFFFFFu) + 1);
+        text.put(" of group ");
+        text.number((finding.figure >> 32) + 1);
+        text.put(" (Windows ignores case in names): ");
+        break;
+    case DiscProblem::CaseTwins:
+        if (finding.figure == 1) {
+            text.put("a name that differs only in case from another in its folder, one file on the disc: ");
+        } else {
+            text.number(finding.figure, true);
+            text.put(" names that differ only in case from another in their folder, one file on the disc; the first: ");
+        }
+        text.put(finding.resolvedPath);
+        text.put(" and ");
+        text.quoted(finding.location, std::strlen(finding.location));
+        showPath = false;
+        break;
     case DiscProblem::DiscTooLarge:
         putMegabytes(text, finding.figure);
         text.put(", more than a 700 MB CD holds (");
@@ -531,4 +619,114 @@ void describeDiscCheck(const DiscCheck& check, char (&line)[DISC_LINE_WIDTH]) {
     text.put(". The CD root holds ");
     putMegabytes(text, check.cdRootBytes);
     text.put(".");
+}
+
+uint16_t upperCaseUnit(uint16_t c) {
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? static_cast<uint16_t>(c - 0x20) : c;
+    // Latin-1: à..þ but ÷; ÿ goes to Ÿ, beyond the block.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<uint16_t>(c - 0x20);
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A: pairs, the capital first, but for the runs where it comes second.
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;  // no capital of their own
+        const bool capitalSecond = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return capitalSecond ? ((c & 1) == 0 ? static_cast<uint16_t>(c - 1) : c)
+                             : ((c & 1) == 1 ? static_cast<uint16_t>(c - 1) : c);
+    }
+    if (c == 0x192) return 0x191;  // ƒ of the Western code page
+    // Greek.
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return static_cast<uint16_t>(c - 0x20);
+    switch (c) {
+    case 0x3C2: return 0x3A3;  // final ς, Σ as the other sigma
+    case 0x3AC: return 0x386;
+    case 0x3AD: return 0x388;
+    case 0x3AE: return 0x389;
+    case 0x3AF: return 0x38A;
+    case 0x3CC: return 0x38C;
+    case 0x3CD: return 0x38E;
+    case 0x3CE: return 0x38F;
+    case 0x491: return 0x490;  // ґ
+    }
+    // Cyrillic.
+    if (c >= 0x430 && c <= 0x44F) return static_cast<uint16_t>(c - 0x20);
+    if (c >= 0x450 && c <= 0x45F) return static_cast<uint16_t>(c - 0x50);
+    // Latin Extended Additional (Vietnamese): pairs, the capital first.
+    if (c >= 0x1E00 && c <= 0x1EFF && !(c >= 0x1E96 && c <= 0x1E9F)) return static_cast<uint16_t>(c & ~1u);
+    // Full-width Latin.
+    if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<uint16_t>(c - 0x20);
+    return c;
+}
+
+namespace {
+
+// Order of names with case ignored; a tie of units is broken by length.
+int compareFolded(const FolderName& a, const FolderName& b) {
+    const uint32_t shorter = a.length < b.length ? a.length : b.length;
+    for (uint32_t at = 0; at < shorter; ++at) {
+        const uint16_t x = upperCaseUnit(a.text[at]);
+        const uint16_t y = upperCaseUnit(b.text[at]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+}
+
+int compareUnits(const FolderName& a, const FolderName& b) {
+    if (a.length != b.length) return a.length < b.length ? -1 : 1;
+    for (uint32_t at = 0; at < a.length; ++at)
+        if (a.text[at] != b.text[at]) return a.text[at] < b.text[at] ? -1 : 1;
+    return 0;
+}
+
+// Heap sort: no allocation, and no stack that a hostile listing could make deep.
+void sortFolded(const FolderName* names, uint32_t* order, uint32_t count) {
+    auto less = [&](uint32_t x, uint32_t y) {
+        const int folded = compareFolded(names[order[x]], names[order[y]]);
+        return folded != 0 ? folded < 0 : compareUnits(names[order[x]], names[order[y]]) < 0;
+    };
+    auto sift = [&](uint32_t top, uint32_t end) {
+        for (uint32_t child; (child = 2 * top + 1) < end; top = child) {
+            if (child + 1 < end && less(child, child + 1)) ++child;
+            if (!less(top, child)) return;
+            const uint32_t kept = order[top];
+            order[top] = order[child];
+            order[child] = kept;
+        }
+    };
+    for (uint32_t top = count / 2; top-- > 0;) sift(top, count);
+    for (uint32_t end = count; end-- > 1;) {
+        const uint32_t kept = order[0];
+        order[0] = order[end];
+        order[end] = kept;
+        sift(0, end);
+    }
+}
+
+}  // namespace
+
+uint32_t findCaseTwins(const FolderName* names, uint32_t count, uint32_t* order, uint32_t& first, uint32_t& twin) {
+    for (uint32_t n = 0; n < count; ++n) order[n] = n;
+    sortFolded(names, order, count);
+    first = twin = UINT32_MAX;
+    // Runs of names equal but for case; the pair named is the one that comes first in the listing.
+    uint32_t twins = 0;
+    for (uint32_t start = 0, end; start < count; start = end) {
+        uint32_t low = order[start], next = UINT32_MAX;
+        for (end = start + 1; end < count && compareFolded(names[order[start]], names[order[end]]) == 0; ++end) {
+            // The same units twice (next to each other in this order) are one name listed twice.
+            if (compareUnits(names[order[end - 1]], names[order[end]]) == 0) continue;
+            ++twins;
+            const uint32_t at = order[end];
+            if (at < low) {
+                next = low;
+                low = at;
+            } else if (at < next) {
+                next = at;
+            }
+        }
+        if (next != UINT32_MAX && (first == UINT32_MAX || low < first)) {
+            first = low;
+            twin = next;
+        }
+    }
+    return twins;
 }

@@ -21,7 +21,29 @@ struct TreeWeight {
     uint64_t bytes;
     uint32_t links;  // folders not entered: links, junctions, or one met again
     char firstLink[PATH_WIDTH];  // full path of the first, as the walk met it
+    // Names that Windows takes for another of their folder (see findCaseTwins).
+    uint32_t caseTwins;
+    char firstTwin[PATH_WIDTH];  // full path of the first
+    char twinName[PATH_WIDTH];   // the name in the same folder it is taken for
 };
+
+// Windows compares names without case, a Joliet disc's too, which holds
+// them in UTF-16 whatever the author's code page: the letters of the code
+// pages (Latin, Greek, Cyrillic, full width) are one in either case.
+// Like Windows, one unit for one, so "ß" stays itself.
+uint16_t upperCaseUnit(uint16_t unit);
+
+// One name of a folder, in UTF-16 as the file system lists it.
+struct FolderName {
+    const uint16_t* text;
+    uint32_t length;
+};
+
+// The names of one folder that differ from another of them only in case:
+// two files (or folders) on a disk that tells case apart, one on the disc.
+// Counts each beyond the first of its kind; first and twin are the
+// positions of one such pair. order (count entries) is the caller's scratch.
+uint32_t findCaseTwins(const FolderName* names, uint32_t count, uint32_t* order, uint32_t& first, uint32_t& twin);
 
 // What the check asks of the author's disk, always by full path (C:\CD\...).
 class DiscProbe {
@@ -74,6 +96,8 @@ enum class DiscProblem : uint8_t {
     DiscTooLarge,
     UnfinishedBuild,       // files of a build that did not finish, or named like them
     CodePage,              // bytes outside printable ASCII: another code page reads another name
+    SameFile,              // names the file of an earlier item, spelled in another case
+    CaseTwins,             // names in one folder of the CD root that differ only in case
 };
 
 enum class DiscSubject : uint8_t { Item, GroupIcon, MainIcon, MenuDirectory, CdRoot };
@@ -97,14 +121,17 @@ struct DiscFinding {
     // DiscTooLarge: bytes; LocationTooLong: characters of the player's path;
     // NameTooLong: characters of the name; NameCharacter: the character;
     // LinkNotFollowed: the links found (resolvedPath names the first);
-    // UnfinishedBuild: files; CodePage: the code page of the author's computer.
+    // UnfinishedBuild: files; CodePage: the code page of the author's computer;
+    // SameFile: the earlier item, its group times 2^32 plus its position;
+    // CaseTwins: the names (resolvedPath the first, location the name it is taken for).
     uint64_t figure;
 };
 
 // Each item, group icon, the main icon and the menu directory give at most
-// one finding each (CodePage only when they have no other), the CD root two (its links, its size); the menu directory
-// and the CD root one more each for the files of an unfinished build.
-constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 4 + 2;
+// one finding each (CodePage and SameFile only when they have no other), the CD root three (its links, its
+// names that differ only in case, its size); the menu directory and the CD root one more each for the files of
+// an unfinished build.
+constexpr uint32_t MAX_DISC_FINDINGS = MAX_ITEMS + MAX_GROUPS + 5 + 2;
 
 struct DiscCheck {
     uint64_t cdRootBytes;

@@ -82,6 +82,57 @@ private:
     }
 };
 
+// The folder's names in UTF-16, as a Joliet disc holds them, looked at for
+// two that Windows takes for one. A folder of more names than fit has only
+// its first ones compared.
+void noteCaseTwins(const char* folder, TreeWeight& weight) {
+    constexpr uint32_t NAMES = 16384;
+    constexpr size_t UNITS = 512 * 1024;
+    static WCHAR text[UNITS];
+    static FolderName names[NAMES];
+    static uint32_t order[NAMES];
+    WCHAR pattern[SEARCH_WIDTH];
+    int length = MultiByteToWideChar(CP_ACP, 0, folder, -1, pattern, SEARCH_WIDTH) - 1;
+    if (length <= 0 || length + 2 >= static_cast<int>(SEARCH_WIDTH)) return;
+    if (pattern[length - 1] != L'\\') pattern[length++] = L'\\';
+    pattern[length++] = L'*';
+    pattern[length] = L'\0';
+
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    uint32_t count = 0;
+    size_t used = 0;
+    do {
+        const WCHAR* name = found.cFileName;
+        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
+        const size_t units = static_cast<size_t>(lstrlenW(name));
+        if (count == NAMES || used + units > UNITS) break;
+        std::memcpy(text + used, name, units * sizeof *name);
+        names[count++] = {reinterpret_cast<const uint16_t*>(text + used), static_cast<uint32_t>(units)};
+        used += units;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+
+    uint32_t first = 0, twin = 0;
+    const uint32_t twins = findCaseTwins(names, count, order, first, twin);
+    if (twins == 0) return;
+    if (weight.caseTwins == 0) {
+        // Shown in the code page; a name it cannot hold shows a '?'.
+        auto ansi = [](const FolderName& n, char* out, int room) {
+            const int made = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const WCHAR*>(n.text),
+                                                 static_cast<int>(n.length), out, room - 1, nullptr, nullptr);
+            out[made > 0 ? made : 0] = '\0';
+        };
+        char name[PATH_WIDTH];
+        char path[SEARCH_WIDTH];
+        ansi(names[first], name, PATH_WIDTH);
+        lstrcpynA(weight.firstTwin, joinPath(folder, name, path) ? path : folder, PATH_WIDTH);
+        ansi(names[twin], weight.twinName, PATH_WIDTH);
+    }
+    weight.caseTwins += twins;
+}
+
 // Iterative depth-first walk: each level holds its own search handle, so the
 // stack stays small however deep the tree is.
 void walk(const char* root, TreeWeight& weight) {
@@ -119,6 +170,7 @@ void walk(const char* root, TreeWeight& weight) {
     if (!joinPath(root, "*", pattern)) return;
     std::strcpy(levels[0].folder, root);
     firstVisit(levels[0]);
+    noteCaseTwins(root, weight);
     levels[0].search = FindFirstFileA(pattern, &found);
     if (levels[0].search == INVALID_HANDLE_VALUE) return;
     for (;;) {
@@ -135,6 +187,7 @@ void walk(const char* root, TreeWeight& weight) {
                         WIN32_FIND_DATAA first;
                         below.search = FindFirstFileA(pattern, &first);
                         if (below.search != INVALID_HANDLE_VALUE) {
+                            noteCaseTwins(below.folder, weight);
                             ++depth;
                             found = first;
                             continue;

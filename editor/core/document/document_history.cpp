@@ -26,11 +26,16 @@ enum : uint8_t {
 };
 
 constexpr uint32_t SETUP_PATH_BYTES = offsetof(SetupRecord, groupIcons);
+// The item table's group count is the save's to write (and the build's), not
+// a command's: followed, a save after adding or deleting a group would leave
+// a step of its own that the next Undo takes back and shows nothing.
+constexpr uint32_t ITEM_HEADER_SKIP = sizeof(ItemTableHeader::groupCount);
+static_assert(offsetof(ItemTableHeader, groupCount) == 0);
 
 constexpr Segment SEGMENT[SEGMENTS] = {
     {0, sizeof(MenuHeader), 0},
     {sizeof(MenuHeader), MAX_GROUPS * sizeof(GroupRecord), sizeof(GroupRecord)},
-    {GROUP_BLOCK_MAX, sizeof(ItemTableHeader), 0},
+    {GROUP_BLOCK_MAX + ITEM_HEADER_SKIP, sizeof(ItemTableHeader) - ITEM_HEADER_SKIP, 0},
     {GROUP_BLOCK_MAX + sizeof(ItemTableHeader), MAX_ITEMS * sizeof(ItemRecord), sizeof(ItemRecord)},
     {GROUP_BLOCK_MAX + ITEM_TABLE_MAX, SETUP_PATH_BYTES, 0},
     {GROUP_BLOCK_MAX + ITEM_TABLE_MAX + SETUP_PATH_BYTES, MAX_GROUPS * PATH_WIDTH, PATH_WIDTH},
@@ -67,7 +72,7 @@ uint8_t* segmentOf(const MenuDocument& doc, uint8_t s) {
     switch (s) {
     case MENU_HEADER: return doc.groupBlock;
     case GROUP_RECORDS: return doc.groupBlock + sizeof(MenuHeader);
-    case ITEM_HEADER: return doc.itemTable;
+    case ITEM_HEADER: return doc.itemTable + ITEM_HEADER_SKIP;
     case ITEM_RECORDS: return doc.itemTable + sizeof(ItemTableHeader);
     case SETUP_PATHS: return reinterpret_cast<uint8_t*>(doc.setup);
     case GROUP_ICONS: return reinterpret_cast<uint8_t*>(doc.setup->groupIcons);
@@ -158,6 +163,7 @@ void swapBytesInto(uint8_t* a, uint8_t* copy, uint8_t* b, size_t bytes) {
 }
 
 void copyState(const MenuDocument& doc, uint8_t* state) {
+    std::memset(state + GROUP_BLOCK_MAX, 0, ITEM_HEADER_SKIP);
     for (uint8_t s = 0; s < SEGMENTS; ++s) {
         const uint8_t* from = segmentOf(doc, s);
         if (from) std::memcpy(state + SEGMENT[s].at, from, SEGMENT[s].bytes);

@@ -9,8 +9,9 @@
 
 #include "menu_document.h"
 
-// The bytes the history follows: both blocks, Setup, the main icon and what
-// opening left out, one after the other.
+// The bytes the history follows: both blocks (all but the item table's
+// group count, which a save writes), Setup, the main icon and what opening
+// left out, one after the other.
 constexpr size_t HISTORY_STATE_BYTES = GROUP_BLOCK_MAX + ITEM_TABLE_MAX + sizeof(SetupRecord) + PATH_WIDTH +
                                        sizeof(DroppedIcons);
 // Rotations park the smaller part of a block of records here.

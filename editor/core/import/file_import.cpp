@@ -152,8 +152,35 @@ public:
         return keepsNames(upper, length, why, found);
     }
 
+    // Whether an item of the group has this location, compared as Windows
+    // compares names: two items of one file, or of two files whose names
+    // differ only in case, which the disc holds as one.
+    bool holds(uint32_t g, const char* location, LeftOut& found) const {
+        const size_t length = boundedLength(location, LOCATION_WIDTH);
+        const uint32_t first = firstItemOf(doc, g);
+        const uint32_t count = itemCount(doc, g);
+        for (uint32_t i = 0; i < count; ++i) {
+            const char* other = itemRecordOf(doc.itemTable, first + i)->location;
+            if (length < LOCATION_WIDTH && other[length] != '\0') continue;
+            // From the end, where the names of one folder differ; a shorter
+            // location meets its terminator against a character.
+            size_t k = length;
+            while (k > 0 && foldAscii(other[k - 1]) == foldAscii(location[k - 1])) --k;
+            if (k == 0) {
+                copyPath(found.itemName, itemRecordOf(doc.itemTable, first + i)->name);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Locations are stored with their ASCII letters upper-cased; a typed one
+    // may not be.
+    static char foldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
     void leaveOut(const char* path, ImportRefusal why, const LeftOut& found) {
         if (LeftOut* out = leaveOut(path, why)) {
+            std::memcpy(out->itemName, found.itemName, NAME_WIDTH);
             out->discName = found.discName;
             out->character = found.character;
             out->nameStart = found.nameStart;
@@ -180,6 +207,8 @@ public:
             // why and found say it
         } else if (room != AddItemRefusal::None) {
             why = room == AddItemRefusal::GroupFull ? ImportRefusal::GroupFull : ImportRefusal::MenuFull;
+        } else if (holds(static_cast<uint32_t>(place.group), location, found)) {
+            why = ImportRefusal::AlreadyInGroup;
         } else {
             taken = true;
         }
@@ -360,6 +389,11 @@ void describeRefusal(BoundedText& text, const LeftOut& out) {
         return;
     case ImportRefusal::Link: text.put("a link to a folder, which is not followed"); return;
     case ImportRefusal::Unreadable: text.put("the folder cannot be read"); return;
+    case ImportRefusal::AlreadyInGroup:
+        text.put("the group has it already, as item ");
+        text.quoted(out.itemName, boundedLength(out.itemName, NAME_WIDTH));
+        text.put(" (Windows takes names that differ only in case for one file)");
+        return;
     case ImportRefusal::DiscName: break;
     }
     const char* name = out.path + out.nameStart;

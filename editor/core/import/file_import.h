@@ -47,6 +47,7 @@ enum class ImportRefusal : uint8_t {
     SameName,       // another name in its folder differs from it only in case
     Link,           // a folder link, not followed
     Unreadable,     // a folder whose names could not be listed
+    AlreadyInGroup, // an item of the group has its location, case aside: Windows opens one file for both
 };
 
 struct LeftOut {
@@ -55,6 +56,7 @@ struct LeftOut {
     char character;            // for DiscName's Character: the first one the disc replaces
     uint16_t nameStart;        // for DiscName: the name at fault within path
     uint16_t nameLength;
+    char itemName[NAME_WIDTH];  // for AlreadyInGroup: the item that has the location
     char path[PATH_WIDTH];
 };
 
@@ -94,7 +96,8 @@ struct ImportPlace {
 // has too (letters without case), or that the code page cannot hold, gives
 // way to the file's name. The item's info text is the file's line about
 // itself, or its title when that was cut, when it fits; else empty. Its
-// location is what Browse gives for the file.
+// location is what Browse gives for the file. A file whose location the group
+// holds already (in any case, or given twice) is left out.
 void importFiles(MenuDocument& doc, const PathCheckResults& results, ImportPlace& place, const ImportPath* files,
                  size_t count, ImportReport& report, FileTitles* titles = nullptr);
 
