@@ -199,12 +199,16 @@ bool testMenu(const SetupRecord& setup, const char* project) {
     return true;
 }
 
+void sayRemovedDrive(const char* device) { std::printf("Removed drive %s, left by an earlier Test Menu\n", device); }
+
 CliExit run(const CliCommand& command) {
     static char project[PATH_WIDTH];
     if (!fullProjectPath(command.project, project)) return CliExit::Unusable;
     static MenuDocument doc;
     static PathCheckResults results;
     const bool builds = command.verb == CliVerb::Build || command.verb == CliVerb::Test;
+    // A check writes nothing; a build or test may, and tidies what a killed test left.
+    if (builds) settleTestDrives(sayRemovedDrive);
     if (!loadDocument(project, doc, results, builds)) return CliExit::Unusable;
     bool iconsFailed = false;
     if (builds && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;
