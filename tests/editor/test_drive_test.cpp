@@ -115,7 +115,7 @@ TEST(TestDrive, ARecordOfAMadeDriveReadsBackAsWrittenAndNothingElseIsARecord) {
     EXPECT_EQ(read.started, made.started);
     EXPECT_STREQ(read.target, made.target);
 
-    made = {TestDriveKind::Device, 8, 0, "\\??\\C:\\CD"};
+    made = {TestDriveKind::Device, 0, 0, "\\??\\C:\\CD"};
     ASSERT_TRUE(formatTestDriveRecord(made, text));
     ASSERT_TRUE(parseTestDriveRecord(text, read));
     EXPECT_EQ(read.kind, TestDriveKind::Device);
@@ -130,6 +130,7 @@ TEST(TestDrive, ARecordOfAMadeDriveReadsBackAsWrittenAndNothingElseIsARecord) {
         "W 4294967296 0000000000000000 /cd",  // beyond a process id
         "W 12345678901 0000000000000000 /cd", "W 1 000000000000000 /cd", "W 1 00000000000000000 /cd",
         "W 1 00000000000000a0 /cd",           // written in upper case only
+        "W 01 0000000000000000 /cd",          // nor with a leading zero
         "W 1 0000000000000000", "W 1 0000000000000000 ", "w 1 0000000000000000 /cd",
     };
     for (const char* text : wrong) EXPECT_FALSE(parseTestDriveRecord(text, read)) << '"' << text << '"';
