@@ -355,6 +355,10 @@ struct OtherFolder {
         write(windows + "\\MARK.TXT", "another program's drive");
     }
     static std::string markOn(char letter) { return gui::readFile(std::string(1, letter) + ":\\MARK.TXT"); }
+    // A link replaced by hand shows in Wine's file system only after a while.
+    bool shownOn(char letter) const {
+        return gui::waitUntil([&] { return markOn(letter) == "another program's drive"; }, 10000);
+    }
 };
 
 TEST(TestMenu, ALetterTheAuthorMapsWhileWineRunsIsNeitherTakenNorRemoved) {
@@ -369,7 +373,7 @@ TEST(TestMenu, ALetterTheAuthorMapsWhileWineRunsIsNeitherTakenNorRemoved) {
         const char authors = nextFreeLetter();
         ASSERT_NE(authors, '\0');
         ASSERT_TRUE(way.map(authors, other.unix));
-        ASSERT_EQ(OtherFolder::markOn(authors), "another program's drive");
+        ASSERT_TRUE(other.shownOn(authors));
 
         CdmenuTest cdmenu;
         ASSERT_TRUE(cdmenu.start(tree.project));
@@ -402,7 +406,7 @@ TEST(TestMenu, CdmenuTestEndsWhenThePlayerEndsThoughItsLetterWasRepointed) {
         const char letter = player.letter();
         ASSERT_NE(letter, '\0') << player.path;
         ASSERT_TRUE(way.map(letter, other.unix));
-        ASSERT_EQ(OtherFolder::markOn(letter), "another program's drive");
+        ASSERT_TRUE(other.shownOn(letter));
         closePlayer(player);
         const DWORD code = cdmenu.exitCode();
         const std::string output = code == 99 ? "(still running)" : cdmenu.output();
