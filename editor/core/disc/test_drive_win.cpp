@@ -113,14 +113,18 @@ bool dosPathOf(const char* unixPath, char (&path)[TEST_TARGET_WIDTH]) {
 
 // A Wine drive is the one made only while the mount manager names the folder
 // recorded and the letter's root is that very folder: a link put in its place
-// by hand escapes the mount manager's list.
+// by hand escapes the mount manager's list. A folder deleted since leaves a
+// letter that opens nothing, which is still the one made.
 bool wineDriveShows(HANDLE manager, char letter, const char* unixTarget) {
     char shown[2 * PATH_WIDTH];
     wineDriveTarget(manager, letter, shown);
     if (!sameTestDriveTarget(TestDriveKind::Wine, unixTarget, shown)) return false;
     char folder[TEST_TARGET_WIDTH];
     const char root[] = {letter, ':', '\\', '\0'};
-    return dosPathOf(unixTarget, folder) && sameFolder(root, folder);
+    if (!dosPathOf(unixTarget, folder)) return false;
+    if (GetFileAttributesA(root) == INVALID_FILE_ATTRIBUTES && GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    return sameFolder(root, folder);
 }
 
 bool removeWineDrive(char letter, const char* unixTarget) {
