@@ -92,8 +92,8 @@ bool handDrive(char letter, const char* target) {
     CloseHandle(started.hProcess);
     CloseHandle(started.hThread);
     const std::string root = std::string(1, letter) + ":\\";
-    return gui::waitUntil([&] { return (GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES) == (target != nullptr); },
-                          5000);
+    const bool mapped = target != nullptr;
+    return gui::waitUntil([&] { return (GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES) == mapped; }, 5000);
 }
 
 // The letter Test Menu takes now: the highest one no drive uses.
@@ -188,7 +188,8 @@ struct CdmenuTest {
     // 99 when it has not ended within the wait.
     DWORD exitCode(DWORD timeoutMs = 20000) {
         DWORD code = 99;
-        if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+        if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &code);
         return code;
     }
     void kill() {

@@ -92,7 +92,8 @@ bool parseTestDriveRecord(const char* text, TestDriveRecord& record) {
     const char* p = text + 2;
     uint64_t process = 0;
     size_t digits = 0;
-    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) process = process * 10 + static_cast<uint64_t>(*p - '0');
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        process = process * 10 + static_cast<uint64_t>(*p - '0');
     // As written: no leading zero.
     if (digits == 0 || *p != ' ' || process > 0xFFFFFFFFu || (digits > 1 && text[2] == '0')) return false;
     record.process = static_cast<uint32_t>(process);
