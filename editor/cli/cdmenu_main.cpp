@@ -298,6 +298,8 @@ CliExit makeNewProject(const CliCommand& command) {
     return CliExit::Findings;
 }
 
+void sayRemovedDrive(const char* device) { std::printf("Removed drive %s, left by an earlier Test Menu\n", device); }
+
 CliExit run(const CliCommand& command) {
     if (command.verb == CliVerb::New) return makeNewProject(command);
     static char project[PATH_WIDTH];
@@ -305,6 +307,8 @@ CliExit run(const CliCommand& command) {
     static MenuDocument doc;
     static PathCheckResults results;
     const bool builds = command.verb == CliVerb::Build || command.verb == CliVerb::Test;
+    // A check writes nothing; a build or test may, and tidies what a killed test left.
+    if (builds) settleTestDrives(sayRemovedDrive);
     if (!loadDocument(project, doc, results, builds)) return CliExit::Unusable;
     bool iconsFailed = false;
     if (builds && !build(doc, results, project, iconsFailed)) return CliExit::Unusable;

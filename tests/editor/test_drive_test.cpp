@@ -103,4 +103,64 @@ TEST(TestDrive, NoFreeLetterIsSaidAndTheLongestPathsFit) {
     EXPECT_EQ(std::string(text).find(plan.player), std::string("The menu ").size());
 }
 
+TEST(TestDrive, ARecordOfAMadeDriveReadsBackAsWrittenAndNothingElseIsARecord) {
+    TestDriveRecord made = {TestDriveKind::Wine, 4294967295u, 0x01DB4C3F12345678ull, "/srv/my cd/"};
+    char text[TEST_RECORD_WIDTH];
+    ASSERT_TRUE(formatTestDriveRecord(made, text));
+    EXPECT_STREQ(text, "W 4294967295 01DB4C3F12345678 /srv/my cd/");
+    TestDriveRecord read;
+    ASSERT_TRUE(parseTestDriveRecord(text, read));
+    EXPECT_EQ(read.kind, made.kind);
+    EXPECT_EQ(read.process, made.process);
+    EXPECT_EQ(read.started, made.started);
+    EXPECT_STREQ(read.target, made.target);
+
+    made = {TestDriveKind::Device, 0, 0, "\\??\\C:\\CD"};
+    ASSERT_TRUE(formatTestDriveRecord(made, text));
+    ASSERT_TRUE(parseTestDriveRecord(text, read));
+    EXPECT_EQ(read.kind, TestDriveKind::Device);
+    EXPECT_STREQ(read.target, "\\??\\C:\\CD");
+
+    made.target[0] = '\0';
+    EXPECT_FALSE(formatTestDriveRecord(made, text)) << "a drive that shows nothing is no record";
+
+    const std::string longest(TEST_TARGET_WIDTH - 1, 'x');
+    const char* const wrong[] = {
+        "", "W", "W ", "X 1 0000000000000000 /cd", "W1 0000000000000000 /cd", "W  0000000000000000 /cd",
+        "W 4294967296 0000000000000000 /cd",  // beyond a process id
+        "W 12345678901 0000000000000000 /cd", "W 1 000000000000000 /cd", "W 1 00000000000000000 /cd",
+        "W 1 00000000000000a0 /cd",           // written in upper case only
+        "W 01 0000000000000000 /cd",          // nor with a leading zero
+        "W 1 0000000000000000", "W 1 0000000000000000 ", "w 1 0000000000000000 /cd",
+    };
+    for (const char* text : wrong) EXPECT_FALSE(parseTestDriveRecord(text, read)) << '"' << text << '"';
+    EXPECT_TRUE(parseTestDriveRecord(("D 1 0000000000000000 " + longest).c_str(), read));
+    EXPECT_FALSE(parseTestDriveRecord(("D 1 0000000000000000 " + longest + "x").c_str(), read));
+}
+
+TEST(TestDrive, ALetterIsTheOneMadeOnlyWhileItShowsExactlyWhatWasRecorded) {
+    struct Case {
+        TestDriveKind kind;
+        const char* recorded;
+        const char* shown;
+        bool same;
+    };
+    const Case cases[] = {
+        {TestDriveKind::Device, "\\??\\C:\\CD", "\\??\\C:\\CD", true},
+        {TestDriveKind::Device, "\\??\\C:\\CD", "\\??\\c:\\cd\\", true},  // names are case-blind
+        {TestDriveKind::Device, "\\??\\C:\\CD", "\\??\\C:\\CD2", false},
+        {TestDriveKind::Device, "\\??\\C:\\CD", "\\??\\C:\\C", false},
+        {TestDriveKind::Device, "\\??\\C:\\CD", "\\Device\\HarddiskVolume2", false},
+        {TestDriveKind::Device, "\\??\\C:\\CD", "", false},
+        {TestDriveKind::Wine, "/srv/cd", "/srv/cd/", true},
+        {TestDriveKind::Wine, "/srv/cd", "/srv/CD", false},  // Linux names are not
+        {TestDriveKind::Wine, "/srv/cd", "/srv/cd/other", false},
+        {TestDriveKind::Wine, "/", "/", true},
+        {TestDriveKind::Wine, "/srv/cd", "", false},
+        {TestDriveKind::Wine, "", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sameTestDriveTarget(c.kind, c.recorded, c.shown), c.same) << c.recorded << " / " << c.shown;
+}
+
 }  // namespace

@@ -29,6 +29,27 @@ enum class TestDriveResult { Planned, NoFreeLetter, OutsideCdRoot };
 // it (compared without regard to ASCII case; "." and ".." are not followed).
 TestDriveResult planTestDrive(const char* cdroot, const char* menudir, uint32_t usedDrives, TestDrivePlan& plan);
 
+// What Test Menu keeps of each drive it made, where the next Test Menu, and
+// the next start of the editor or CDMENU, find it when the maker was killed:
+// who made it, and what the letter showed then, as the system reports it.
+enum class TestDriveKind : char { Device = 'D', Wine = 'W' };
+constexpr size_t TEST_TARGET_WIDTH = 2 * PATH_WIDTH;
+struct TestDriveRecord {
+    TestDriveKind kind;
+    uint32_t process;             // the maker's process id
+    uint64_t started;             // and its creation time, as process ids come again
+    char target[TEST_TARGET_WIDTH];  // "\??\C:\CD" (QueryDosDevice) or "/srv/cd" (Wine's mount manager)
+};
+constexpr size_t TEST_RECORD_WIDTH = 40 + TEST_TARGET_WIDTH;
+
+// "W 1234 01DB4C3F12345678 /srv/cd"; false when the target does not fit.
+bool formatTestDriveRecord(const TestDriveRecord& record, char (&text)[TEST_RECORD_WIDTH]);
+// Anything but that form is no record.
+bool parseTestDriveRecord(const char* text, TestDriveRecord& record);
+// Whether a letter still shows what was recorded: device targets without
+// regard to ASCII case, Linux paths exactly; trailing separators aside.
+bool sameTestDriveTarget(TestDriveKind kind, const char* recorded, const char* shown);
+
 inline constexpr char MESSAGE_TEST_NO_LETTER[] =
     "Test Menu needs a free drive letter (D: to Z:) to show the CD root as a disc, and none is free. "
     "The menu was built but not started.";

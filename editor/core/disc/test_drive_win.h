@@ -7,6 +7,7 @@
 struct TestPlayer {
     TestDrivePlan plan;
     void* process;      // the player's process handle, once started
+    unsigned long processId;
     volatile long made; // 1 while the drive made for this player may be there
     bool wineDrive;     // made through Wine's mount manager: its own drives ignore the other kind
     char unixTarget[2 * PATH_WIDTH];
@@ -22,3 +23,7 @@ TestStart startTestPlayer(const char* cdroot, const char* menudir, TestPlayer& p
 // Removes the drive made for player, once, and only while it still shows what
 // was made; any other mapping under its letter stays. False when nothing was removed.
 bool removeTestDrive(TestPlayer& player);
+
+// Removes the drives recorded by a Test Menu whose maker no longer runs (it
+// was killed), each only while it still shows what was made, and forgets them.
+void settleTestDrives(void (*removed)(const char* device) = nullptr);

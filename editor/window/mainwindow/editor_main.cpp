@@ -6,6 +6,7 @@
 #include "editor_window.h"
 #include "project_logic.h"
 #include "resource.h"
+#include "test_menu.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int windowMain(HINSTANCE instance, const char* line) {
     // The manifest asks for common controls 6; Windows XP draws the dialogs in
     // its visual styles only once the library is loaded.
     InitCommonControls();
+    settleTestMenus();
     HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainWindowProc, 0);
     editor.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(window, SW_SHOWNORMAL);
