@@ -21,13 +21,6 @@ size_t boundedLength(const char* text, size_t limit) {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// File names on the target compare without regard to case.
-bool sameFileName(const char* a, const char* b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (upperAscii(*a) != upperAscii(*b)) return false;
-    return true;
-}
-
 size_t skipUntil(const char* line, size_t at, char stop) {
     while (at < COMMAND_LINE_SEARCH && line[at] != stop && line[at] != '\0') ++at;
     return at;
@@ -95,6 +88,12 @@ bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint
     if (length < SHORTEST_COMMAND_LINE_NAME || length > LONGEST_COMMAND_LINE_NAME) return false;
     std::memcpy(fileName, name, length + 1);
     extensionOffset = static_cast<uint16_t>(length - 3);
+    return true;
+}
+
+bool sameFileName(const char* a, const char* b) {
+    for (; *a != '\0' || *b != '\0'; ++a, ++b)
+        if (upperAscii(*a) != upperAscii(*b)) return false;
     return true;
 }
 
@@ -207,4 +206,28 @@ void settleLoadedDocument(MenuDocument& doc) {
         terminate(record->infoText);
         terminate(record->location);
     }
+}
+
+void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&text)[DATA_FILE_TEXT_WIDTH]) {
+    size_t at = 0;
+    auto add = [&](const char* part) {
+        const size_t length = std::strlen(part);
+        const size_t room = sizeof text - 1 - at;
+        const size_t n = length < room ? length : room;
+        std::memcpy(text + at, part, n);
+        at += n;
+    };
+    switch (choice.which) {
+    case DataFile::Companion:
+    case DataFile::StoredOnly: break;
+    case DataFile::Missing: add(MESSAGE_DATA_MISSING), add(choice.companion), add(MESSAGE_DATA_MISSING_END); break;
+    case DataFile::CompanionOverStored:
+        add(MESSAGE_DATA_OVER_STORED), add(stored), add(MESSAGE_DATA_OVER_STORED_MIDDLE), add(choice.companion),
+            add(MESSAGE_DATA_OVER_STORED_END);
+        break;
+    case DataFile::StoredElsewhere:
+        add(MESSAGE_DATA_ELSEWHERE), add(stored), add(MESSAGE_DATA_ELSEWHERE_END), add(choice.companion), add(".");
+        break;
+    }
+    text[at] = '\0';
 }
