@@ -190,6 +190,59 @@ TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
 
 // C\u014Dpy comes through the ANSI dialog as Copy: another project, which the
 // save would write over without the question the dialog asks for a name that exists.
+// A project folder copied elsewhere still records the original's data file.
+// The copy reads and saves the data file beside it and leaves the
+// original's as it was, also once the original folder is gone; with no data
+// file at all, the open names the one that is missing.
+TEST(ProjectFile, ACopiedProjectReadsAndSavesTheDataFileBesideIt) {
+    ProjectTree tree;
+    const std::string copy = "M:\\PRJ\\Copy";
+    const std::string copyProject = copy + "\\Demo.TL2", copyData = copy + "\\Demo.DAT";
+    CreateDirectoryA(copy.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), copyProject.c_str(), FALSE));
+    Bytes copied = tree.dataBytes;
+    putText(menuHeaderOf(copied.data())->title, "Copy Disc");
+    write(copyData, copied);
+    const std::string original = gui::readFile(tree.data);
+    {
+        Editor editor("\"" + copyProject + "\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The project names its data file as " + tree.data + ", but the data file beside it is read: " +
+                      copyData + ". A save keeps the menu there.");
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Copy Disc"; }))
+            << gui::controlText(editor.window, IDC_TITLE);
+        // A save without any change writes the copy's own pair.
+        SendMessageA(editor.window, WM_COMMAND, CMD_SAVE, 0);
+        editor.closeUnasked();
+    }
+    EXPECT_EQ(gui::readFile(tree.data), original);
+    EXPECT_NE(gui::readFile(copyProject).find("datfile=" + copyData + "\r\n"), std::string::npos);
+    EXPECT_EQ(gui::readFile(copyData).substr(0, 9), "Copy Disc");
+
+    // The copy, now its own, opens without a word once the original is gone.
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), copyProject.c_str(), FALSE));
+    gui::removeTree(tree.folder);
+    {
+        Editor editor("\"" + copyProject + "\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The project names its data file as " + tree.data + ", but the data file beside it is read: " +
+                      copyData + ". A save keeps the menu there.");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Copy Disc"; }));
+        // Neither data file: Open names the missing one and keeps the document.
+        DeleteFileA(copyData.c_str());
+        editor.openProject(copyProject);
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The data file of this project is missing: " + copyData +
+                      ". It belongs beside the project file, under the project's name.");
+        EXPECT_EQ(caption, "Error");
+        EXPECT_EQ(gui::controlText(editor.window, IDC_TITLE), "Copy Disc");
+        editor.closeUnasked();
+    }
+}
+
 TEST(ProjectFile, ASaveAsNameOutsideTheCodePageIsRefusedNotTakenForAnotherProject) {
     ProjectTree tree;
     Editor e(tree.commandLine());

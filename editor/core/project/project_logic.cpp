@@ -97,6 +97,20 @@ bool sameFileName(const char* a, const char* b) {
     return true;
 }
 
+uint16_t longNameExtensionOffset(const char* given, uint16_t givenOffset, const char* longName) {
+    const size_t length = boundedLength(longName, PATH_WIDTH);
+    if (std::strcmp(given, longName) == 0 && givenOffset <= length) return givenOffset;
+    size_t offset = length;
+    for (size_t at = length; at-- > 0;) {
+        if (longName[at] == '\\' || longName[at] == '/' || longName[at] == ':') break;
+        if (longName[at] == '.') {
+            offset = at + 1;
+            break;
+        }
+    }
+    return static_cast<uint16_t>(offset);
+}
+
 bool companionDataName(const char* fileName, uint16_t extensionOffset, char (&dataName)[PATH_WIDTH]) {
     const size_t length = boundedLength(fileName, PATH_WIDTH);
     if (length == PATH_WIDTH) return false;

@@ -38,6 +38,11 @@ bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint
 // and a result naming the project file itself (its extension is DAT).
 bool companionDataName(const char* fileName, uint16_t extensionOffset, char (&dataName)[PATH_WIDTH]);
 
+// The extension offset of a name once the system has made it long and full:
+// as given when the name did not change, else just past the last dot of its
+// last part (its end when there is none), as a file dialog gives it.
+uint16_t longNameExtensionOffset(const char* given, uint16_t givenOffset, const char* longName);
+
 // File names on the target compare without regard to case (ASCII letters;
 // the names compared are long and full, as the system gives them).
 bool sameFileName(const char* a, const char* b);

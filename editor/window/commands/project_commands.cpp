@@ -7,6 +7,7 @@
 
 #include "code_page_dialog.h"
 #include "editor_window.h"
+#include "file_names_win.h"
 #include "history_commands.h"
 #include "project_load.h"
 #include "project_logic.h"
@@ -40,14 +41,21 @@ void showLoadedDocument() {
 bool freshDocument() { return newDocument(); }
 
 // Reads the project into the document, shows it and says what went wrong.
-LoadResult loadProject(const char* project, bool fresh) {
+LoadResult loadProject(const char* project, uint16_t extensionOffset, bool fresh) {
     MenuDocument& doc = editor.document;
-    const ProjectLoad load = loadProjectFiles(project, doc, editor.pathCheck, fresh ? freshDocument : nullptr);
+    static ProjectLoad load;
+    load = loadProjectFiles(project, extensionOffset, doc, editor.pathCheck, fresh ? freshDocument : nullptr);
     if (load.result == LoadResult::Unsettled) {
         errorBox(MESSAGE_RECOVERY_FAILED);
         return load.result;
     }
     if (load.told[0] != '\0') MessageBoxA(editor.window, load.told, "Warning", MB_OK | MB_ICONINFORMATION);
+    if (load.result == LoadResult::DataMissing) {
+        errorBox(load.dataTold);
+        return load.result;
+    }
+    if (load.dataTold[0] != '\0' && (load.result == LoadResult::Loaded || load.result == LoadResult::SetupRejected))
+        MessageBoxA(editor.window, load.dataTold, "Warning", MB_OK | MB_ICONINFORMATION);
     if (load.result != LoadResult::Loaded && load.result != LoadResult::SetupRejected) return load.result;
     showLoadedDocument();
     forgetHistory();
@@ -62,7 +70,8 @@ bool reportedFailure(LoadResult result) {
     case LoadResult::SetupRejected: return false;
     case LoadResult::NoMemory:
     case LoadResult::Unsettled:
-    case LoadResult::TracesLeft: return true;  // already said (the editor always settles)
+    case LoadResult::TracesLeft:
+    case LoadResult::DataMissing: return true;  // already said (the editor always settles)
     case LoadResult::Unreadable: break;
     case LoadResult::Invalid: newDocument(); break;
     }
@@ -116,8 +125,14 @@ bool chooseSaveName() {
     OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
     bool foreign = false;
     if (!saveFileNameInCodePage(dialog, &foreign) || refusedForeign(foreign)) return false;
-    std::memcpy(editor.document.fileName, chosen, PATH_WIDTH);
-    editor.document.extensionOffset = dialog.nFileExtension;
+    // The name the project is known by is its long, full one, whatever was typed.
+    char name[PATH_WIDTH];
+    if (!longFullName(chosen, name)) {
+        errorBox(MESSAGE_SAVE_FAILED);
+        return false;
+    }
+    editor.document.extensionOffset = longNameExtensionOffset(chosen, dialog.nFileExtension, name);
+    std::memcpy(editor.document.fileName, name, PATH_WIDTH);
     return true;
 }
 
@@ -146,23 +161,35 @@ void openProject() {
     bool foreign = false;
     if (!openFileNameInCodePage(dialog, &foreign, 1) || refusedForeign(foreign)) return;
 
+    // A short or relative spelling would hide the project's interrupted save
+    // and name a second data file: the project is known by its long name.
+    char project[PATH_WIDTH];
+    if (!longFullName(chosen, project)) {
+        errorBox(MESSAGE_OPEN_FAILED);
+        return;
+    }
+    const uint16_t offset = longNameExtensionOffset(chosen, dialog.nFileExtension, project);
     // The document takes the chosen name only once it holds that project,
     // so a failed open leaves nothing that a save would write over it.
-    if (reportedFailure(loadProject(chosen, true))) return;
-    std::memcpy(doc.fileName, chosen, PATH_WIDTH);
-    doc.extensionOffset = dialog.nFileExtension;
+    if (reportedFailure(loadProject(project, offset, true))) return;
+    std::memcpy(doc.fileName, project, PATH_WIDTH);
+    doc.extensionOffset = offset;
 }
 
 void openProjectFile(const char* project) {
     // Empty when the name could not be made whole; a relative one would be
     // looked for in the Windows folder by the profile functions.
-    if (project[0] == '\0') {
+    char name[PATH_WIDTH];
+    static char fileName[PATH_WIDTH];
+    uint16_t offset = 0;
+    if (project[0] == '\0' || !longFullName(project, name) || !commandLineProjectName(name, fileName, offset)) {
         errorBox(MESSAGE_OPEN_FAILED);
         return;
     }
-    const LoadResult result = loadProject(project, false);
+    const LoadResult result = loadProject(fileName, offset, false);
     // A project whose paths were rejected stays without a name until it is saved.
     if (reportedFailure(result) || result == LoadResult::SetupRejected) return;
     MenuDocument& doc = editor.document;
-    commandLineProjectName(project, doc.fileName, doc.extensionOffset);
+    std::memcpy(doc.fileName, fileName, PATH_WIDTH);
+    doc.extensionOffset = offset;
 }
