@@ -13,6 +13,7 @@
 #include "disc_probe_win.h"
 #include "file_names_win.h"
 #include "project_load.h"
+#include "project_mark_win.h"
 #include "test_drive_win.h"
 
 namespace {
@@ -70,9 +71,17 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
     static ProjectLoad load;
     // The extension as the editor's start-up open takes it: the last three characters.
     const uint16_t extensionOffset = static_cast<uint16_t>(std::strlen(project) - 3);
+    // Open in an editor, the project is built as last saved; files of a save
+    // beside it may be that editor's save under way, and are left to it.
+    if (settle && markedElsewhere(project, extensionOffset)) {
+        say(project, "the project is open in the editor; the menu is made from it as it was last saved");
+        settle = false;
+    }
     load = loadProjectFiles(project, extensionOffset, doc, results, nullptr, settle);
     if (load.told[0] != '\0') say(project, load.told);
-    if (load.dataTold[0] != '\0') say(project, load.dataTold);
+    // A project refused for another reason is said in its one line.
+    if (load.dataTold[0] != '\0' && (load.result == LoadResult::Loaded || load.result == LoadResult::DataMissing))
+        say(project, load.dataTold);
     switch (load.result) {
     case LoadResult::Loaded: return true;
     case LoadResult::Unsettled: break;  // already said

@@ -839,10 +839,11 @@ TEST(DataFileChoice, TheCompanionBesideTheProjectWinsOverTheRecordedName) {
          "beside the project file: D:\\Copy\\Demo.DAT."},
         {"neither, original folder gone", "E:\\Backup\\Demo.TL2", "D:\\Gone\\Demo.DAT", {}, DataFile::Missing,
          "E:\\Backup\\Demo.DAT",
-         "The data file of this project is missing: E:\\Backup\\Demo.DAT. It belongs beside the project file, "
-         "under the project's name."},
+         "The data file of this project is missing: E:\\Backup\\Demo.DAT (the project names D:\\Gone\\Demo.DAT). It "
+         "belongs beside the project file, under the project's name."},
         {"neither, saved in place", "D:\\P\\Demo.TL2", "D:\\P\\Demo.DAT", {}, DataFile::Missing, "D:\\P\\Demo.DAT",
-         nullptr},
+         "The data file of this project is missing: D:\\P\\Demo.DAT. It belongs beside the project file, under the "
+         "project's name."},
         {"none beside, the recorded one elsewhere", "D:\\P\\Demo.TL2", "D:\\Q\\Demo.DAT", {"D:\\Q\\Demo.DAT"},
          DataFile::StoredElsewhere, "D:\\Q\\Demo.DAT", nullptr},
         {"project named as a data file", "D:\\P\\Demo.DAT", "D:\\Q\\Demo.DAT", {"D:\\Q\\Demo.DAT"},

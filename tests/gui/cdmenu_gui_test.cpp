@@ -220,6 +220,35 @@ TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
 }
 
+// A project folder copied elsewhere, its original gone: check and build
+// read the data file beside the copy, as the editor does, and say so in one
+// line; with no data file at all they name the one that is missing.
+TEST(Cdmenu, ACopiedProjectIsReadWithTheDataFileBesideIt) {
+    CliTree tree;
+    const std::string copy = tree.top + "\\Copy";
+    CreateDirectoryA(copy.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), (copy + "\\Disc.TL2").c_str(), FALSE));
+    ASSERT_TRUE(MoveFileA(tree.data.c_str(), (copy + "\\Disc.DAT").c_str()));
+    DeleteFileA(tree.project.c_str());
+    RemoveDirectoryA(tree.folder.c_str());
+    const std::string told = "CDMENU: " + copy + "\\Disc.TL2: The project names its data file as " + tree.data +
+                             ", but the data file beside it is read: " + copy + "\\Disc.DAT. A save keeps the menu there.\n";
+    const Outcome checked = cdmenu("check \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(checked.says(told + "No problems found.")) << checked.output;
+    const Outcome built = cdmenu("build \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_TRUE(built.says(told)) << built.output;
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+
+    DeleteFileA((copy + "\\Disc.DAT").c_str());
+    const Outcome missing = cdmenu("check \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_EQ(missing.output, "CDMENU: " + copy + "\\Disc.TL2: The data file of this project is missing: " + copy +
+                                  "\\Disc.DAT (the project names " + tree.data +
+                                  "). It belongs beside the project file, under the project's name.\n");
+}
+
 // Names are stored in the ANSI code page, 1252 under Wine: a real file and
 // icon whose names hold "\xDF" are found, and named as opening only there.
 TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {

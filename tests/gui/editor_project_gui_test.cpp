@@ -235,12 +235,67 @@ TEST(ProjectFile, ACopiedProjectReadsAndSavesTheDataFileBesideIt) {
         DeleteFileA(copyData.c_str());
         editor.openProject(copyProject);
         EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
-                  "The data file of this project is missing: " + copyData +
-                      ". It belongs beside the project file, under the project's name.");
+                  "The data file of this project is missing: " + copyData + " (the project names " + tree.data +
+                      "). It belongs beside the project file, under the project's name.");
         EXPECT_EQ(caption, "Error");
         EXPECT_EQ(gui::controlText(editor.window, IDC_TITLE), "Copy Disc");
         editor.closeUnasked();
     }
+}
+
+// Two editors on one project. The second says that the project is open in
+// the first and asks before its save replaces what is saved; the first's
+// own saves go on as before, and an editor that is killed leaves no mark.
+TEST(ProjectFile, ASecondEditorOnAnOpenProjectSaysSoAndAsksBeforeItsSave) {
+    ProjectTree tree;
+    const auto savedTitle = [&] { return std::string(gui::readFile(tree.data).c_str()); };
+    const auto saveUnasked = [](HWND window) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(window, WM_COMMAND, CMD_SAVE, 0, SMTO_NORMAL, 20000, &result) != 0;
+    };
+    Editor first(tree.commandLine());
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(first.window, IDC_TITLE) == "Demo Disc"; }));
+    SetDlgItemTextA(first.window, IDC_TITLE, "First");
+    ASSERT_TRUE(saveUnasked(first.window));
+    EXPECT_EQ(savedTitle(), "First");
+    {
+        Editor second(tree.commandLine());
+        std::string caption;
+        EXPECT_EQ(second.answerBox(nullptr, IDOK, &caption),
+                  "This project is open in another editor as well. You can work on it here, but a save here replaces "
+                  "what is saved there, so the editor asks before each save.");
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(second.window, IDC_TITLE) == "First"; }));
+        SetDlgItemTextA(second.window, IDC_TITLE, "Second");
+        const std::string asked =
+            "This project is open in another editor, which may have saved it since it was opened here. Replace what "
+            "is saved with the menu of this editor?";
+        PostMessageA(second.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(second.answerBox(nullptr, IDNO), asked);
+        second.settle();
+        EXPECT_EQ(savedTitle(), "First");
+        PostMessageA(second.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(second.answerBox(nullptr, IDYES), asked);
+        second.settle();
+        EXPECT_EQ(savedTitle(), "Second");
+        second.closeUnasked();
+    }
+    // The first still marks the project through its saves.
+    SetDlgItemTextA(first.window, IDC_TITLE, "First again");
+    ASSERT_TRUE(saveUnasked(first.window));
+    EXPECT_EQ(savedTitle(), "First again");
+    {
+        Editor second(tree.commandLine());
+        EXPECT_EQ(second.answerBox(nullptr, IDOK).substr(0, 42), "This project is open in another editor as ");
+        second.closeUnasked();
+    }
+    first.program.kill();
+    first.program.waitForExit();
+    EXPECT_EQ(gui::filesIn(tree.folder), (std::vector<std::string>{"Demo.DAT", "Demo.TL2"}));
+    Editor third(tree.commandLine());
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(third.window, IDC_TITLE) == "First again"; }));
+    EXPECT_TRUE(saveUnasked(third.window));
+    third.closeUnasked();
 }
 
 TEST(ProjectFile, ASaveAsNameOutsideTheCodePageIsRefusedNotTakenForAnotherProject) {

@@ -234,7 +234,12 @@ void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&te
     switch (choice.which) {
     case DataFile::Companion:
     case DataFile::StoredOnly: break;
-    case DataFile::Missing: add(MESSAGE_DATA_MISSING), add(choice.companion), add(MESSAGE_DATA_MISSING_END); break;
+    case DataFile::Missing:
+        add(MESSAGE_DATA_MISSING), add(choice.companion);
+        if (!sameFileName(stored, choice.companion) && stored[0] != '\0')
+            add(MESSAGE_DATA_MISSING_STORED), add(stored), add(")");
+        add(MESSAGE_DATA_MISSING_END);
+        break;
     case DataFile::CompanionOverStored:
         add(MESSAGE_DATA_OVER_STORED), add(stored), add(MESSAGE_DATA_OVER_STORED_MIDDLE), add(choice.companion),
             add(MESSAGE_DATA_OVER_STORED_END);

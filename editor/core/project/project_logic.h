@@ -332,8 +332,18 @@ constexpr char MESSAGE_NEW_NO_MEMORY[] = "Cannot get memory. You'd better exit t
 constexpr char MESSAGE_SAVE_FAILED[] =
     "Error saving Tessaloom and Menu data file. Check the destination directory for read-only files.";
 constexpr char MESSAGE_OPEN_FAILED[] = "Could not open the file or not a valid Tessaloom file.";
+constexpr char MESSAGE_OPEN_ELSEWHERE[] =
+    "This project is open in another editor as well. You can work on it here, but a save here replaces what is "
+    "saved there, so the editor asks before each save.";
+constexpr char MESSAGE_SAVE_OVER_ELSEWHERE[] =
+    "This project is open in another editor, which may have saved it since it was opened here. Replace what is "
+    "saved with the menu of this editor?";
+constexpr char MESSAGE_OPEN_WHILE_SAVING[] =
+    "Another editor has this project open, and files of a save lie beside it: that editor may be saving it now. "
+    "Open the project again once it has saved or been closed.";
 // Each followed by names, as dataFileMessage puts them together.
 constexpr char MESSAGE_DATA_MISSING[] = "The data file of this project is missing: ";
+constexpr char MESSAGE_DATA_MISSING_STORED[] = " (the project names ";
 constexpr char MESSAGE_DATA_MISSING_END[] = ". It belongs beside the project file, under the project's name.";
 constexpr char MESSAGE_DATA_OVER_STORED[] = "The project names its data file as ";
 constexpr char MESSAGE_DATA_OVER_STORED_MIDDLE[] = ", but the data file beside it is read: ";

@@ -11,6 +11,7 @@
 #include "history_commands.h"
 #include "project_load.h"
 #include "project_logic.h"
+#include "project_mark_win.h"
 #include "project_store.h"
 #include "resource.h"
 
@@ -40,11 +41,57 @@ void showLoadedDocument() {
 
 bool freshDocument() { return newDocument(); }
 
+// The pair as this editor last read or wrote it. An editor that opened the
+// project while another had it open asks before a save replaces a pair
+// that is no longer this.
+struct PairStamp {
+    FileStamp project, data;
+    bool operator==(const PairStamp& o) const {
+        return project.present == o.project.present && project.size == o.project.size && project.sum == o.project.sum &&
+               data.present == o.data.present && data.size == o.data.size && data.sum == o.data.sum;
+    }
+};
+PairStamp knownPair;
+bool sharedWithAnother = false;  // opened while another editor marked it
+
+PairStamp stampPair(const char* project, uint16_t extensionOffset) {
+    constexpr uint32_t LIMIT = 64u << 20;
+    PairStamp stamp = {};
+    systemFiles().stampFile(project, LIMIT, stamp.project);
+    static char data[PATH_WIDTH];
+    if (companionDataName(project, extensionOffset, data)) systemFiles().stampFile(data, LIMIT, stamp.data);
+    return stamp;
+}
+
+// The project is this editor's now: it marks it, or says that another has it open.
+void holdProject(const char* project, uint16_t extensionOffset, bool announce) {
+    knownPair = stampPair(project, extensionOffset);
+    sharedWithAnother = markProject(project, extensionOffset) == ProjectMark::HeldElsewhere;
+    if (sharedWithAnother && announce)
+        MessageBoxA(editor.window, MESSAGE_OPEN_ELSEWHERE, "Warning", MB_OK | MB_ICONINFORMATION);
+}
+
+// Before a save: true when it may go ahead.
+bool replacingAllowed(const MenuDocument& doc) {
+    const bool otherHasIt = markedElsewhere(doc.fileName, doc.extensionOffset);
+    const bool changed = sharedWithAnother && !(stampPair(doc.fileName, doc.extensionOffset) == knownPair);
+    if (!otherHasIt && !changed) return true;
+    return MessageBoxA(editor.window, MESSAGE_SAVE_OVER_ELSEWHERE, "Warning", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 // Reads the project into the document, shows it and says what went wrong.
 LoadResult loadProject(const char* project, uint16_t extensionOffset, bool fresh) {
     MenuDocument& doc = editor.document;
     static ProjectLoad load;
-    load = loadProjectFiles(project, extensionOffset, doc, editor.pathCheck, fresh ? freshDocument : nullptr);
+    // Files of a save beside a project another editor has open may be that
+    // save's, under way: they are left to it.
+    const bool otherHasIt = markedElsewhere(project, extensionOffset);
+    load = loadProjectFiles(project, extensionOffset, doc, editor.pathCheck, fresh ? freshDocument : nullptr,
+                            !otherHasIt);
+    if (load.result == LoadResult::TracesLeft) {
+        errorBox(MESSAGE_OPEN_WHILE_SAVING);
+        return load.result;
+    }
     if (load.result == LoadResult::Unsettled) {
         errorBox(MESSAGE_RECOVERY_FAILED);
         return load.result;
@@ -89,6 +136,8 @@ bool newDocument() {
     }
     MenuDocument& doc = editor.document;
     editor.infoBinding = nullptr;
+    releaseProjectMark();
+    sharedWithAnother = false;
     releaseDocumentBuffers(doc);
     doc.groupBlock = fresh.groupBlock;
     doc.itemTable = fresh.itemTable;
@@ -141,11 +190,14 @@ SaveResult saveProject() {
     if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
     char title[NAME_WIDTH];
     GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);
+    if (!replacingAllowed(doc)) return SaveResult::Cancelled;
     static char told[RECOVERY_TEXT_WIDTH];
     if (!saveProjectFiles(doc, title, told)) {
         errorBox(told[0] != '\0' ? told : MESSAGE_SAVE_FAILED);
         return SaveResult::Failed;
     }
+    // The mark stays, or moves to the name saved under (Save As).
+    holdProject(doc.fileName, doc.extensionOffset, false);
     doc.modified = false;
     SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
     SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
@@ -174,6 +226,7 @@ void openProject() {
     if (reportedFailure(loadProject(project, offset, true))) return;
     std::memcpy(doc.fileName, project, PATH_WIDTH);
     doc.extensionOffset = offset;
+    holdProject(project, offset, true);
 }
 
 void openProjectFile(const char* project) {
@@ -192,4 +245,5 @@ void openProjectFile(const char* project) {
     MenuDocument& doc = editor.document;
     std::memcpy(doc.fileName, fileName, PATH_WIDTH);
     doc.extensionOffset = offset;
+    holdProject(fileName, offset, true);
 }
