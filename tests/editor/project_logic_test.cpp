@@ -866,3 +866,28 @@ TEST(DataFileChoice, TheCompanionBesideTheProjectWinsOverTheRecordedName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The extension a name keeps once the system has made it long: the
+// companion data file follows from it, so a short name must not shift it.
+TEST(LongNameExtension, FollowsTheLongNameNotTheSpellingGiven) {
+    const struct Case {
+        const char* given;
+        uint16_t offset;
+        const char* longName;
+        uint16_t expected;
+    } cases[] = {
+        {"D:\\P\\Demo.TL2", 10, "D:\\P\\Demo.TL2", 10},
+        {"D:\\P\\LONGPR~1.TL2", 14, "D:\\P\\LongProjectName.TL2", 21},
+        {"D:\\P\\Sub\\..\\Demo.TL2", 15, "D:\\P\\Demo.TL2", 10},
+        {"D:\\My.Projects\\DEMOPR~1", 23, "D:\\My.Projects\\Demo project", 27},
+        {"D:\\P\\A~1.B", 9, "D:\\P\\a.b.tl2", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(longNameExtensionOffset(c.given, c.offset, c.longName), c.expected);
+    }
+}
+
+}  // namespace
