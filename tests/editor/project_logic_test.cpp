@@ -834,9 +834,7 @@ TEST(DataFileChoice, TheCompanionBesideTheProjectWinsOverTheRecordedName) {
         {"recorded name empty", "D:\\P\\Demo.TL2", "", {"D:\\P\\Demo.DAT"}, DataFile::CompanionOverStored,
          "D:\\P\\Demo.DAT", nullptr},
         {"copied without its data file", "D:\\Copy\\Demo.TL2", "D:\\P\\Demo.DAT", {"D:\\P\\Demo.DAT"},
-         DataFile::StoredElsewhere, "D:\\P\\Demo.DAT",
-         "There is no data file beside the project; the menu is read from D:\\P\\Demo.DAT. A save writes it "
-         "beside the project file: D:\\Copy\\Demo.DAT."},
+         DataFile::StoredElsewhere, "D:\\P\\Demo.DAT", ""},
         {"neither, original folder gone", "E:\\Backup\\Demo.TL2", "D:\\Gone\\Demo.DAT", {}, DataFile::Missing,
          "E:\\Backup\\Demo.DAT",
          "The data file of this project is missing: E:\\Backup\\Demo.DAT (the project names D:\\Gone\\Demo.DAT). It "
@@ -861,7 +859,8 @@ TEST(DataFileChoice, TheCompanionBesideTheProjectWinsOverTheRecordedName) {
         char told[DATA_FILE_TEXT_WIDTH];
         dataFileMessage(choice, c.stored, told);
         if (c.told != nullptr) EXPECT_STREQ(told, c.told);
-        EXPECT_EQ(told[0] == '\0', c.which == DataFile::Companion || c.which == DataFile::StoredOnly);
+        EXPECT_EQ(told[0] == '\0', c.which == DataFile::Companion || c.which == DataFile::StoredOnly ||
+                                        c.which == DataFile::StoredElsewhere);
     }
 }
 

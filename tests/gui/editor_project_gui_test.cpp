@@ -353,7 +353,10 @@ TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
     } cases[] = {
         // Nothing read: the open document stays, name and all.
         {"NODATFILE.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
-        {"NODATA.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
+        {"NODATA.TL2",
+         "The data file of this project is missing: M:\\PRJ\\BAD\\NODATA.DAT (the project names "
+         "M:\\PRJ\\BAD\\MISSING.DAT). It belongs beside the project file, under the project's name.",
+         {"Games", "Office", "Tools"}, "Demo Disc"},
         // Read in part: a fresh document.
         {"NOCDROOT.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},
         {"MARKER.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},

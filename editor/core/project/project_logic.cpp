@@ -232,6 +232,8 @@ void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&te
         at += n;
     };
     switch (choice.which) {
+    // Read from where the project names it, as ever; the save writes the companion.
+    case DataFile::StoredElsewhere:
     case DataFile::Companion:
     case DataFile::StoredOnly: break;
     case DataFile::Missing:
@@ -243,9 +245,6 @@ void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&te
     case DataFile::CompanionOverStored:
         add(MESSAGE_DATA_OVER_STORED), add(stored), add(MESSAGE_DATA_OVER_STORED_MIDDLE), add(choice.companion),
             add(MESSAGE_DATA_OVER_STORED_END);
-        break;
-    case DataFile::StoredElsewhere:
-        add(MESSAGE_DATA_ELSEWHERE), add(stored), add(MESSAGE_DATA_ELSEWHERE_END), add(choice.companion), add(".");
         break;
     }
     text[at] = '\0';

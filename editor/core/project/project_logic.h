@@ -274,7 +274,7 @@ DataFileChoice chooseDataFile(const char* project, uint16_t extensionOffset, con
 constexpr size_t DATA_FILE_TEXT_WIDTH = 3 * PATH_WIDTH + 256;
 
 // The one line that tells the author which data file was read, or that it is
-// missing; empty for Companion and StoredOnly.
+// missing; empty when the file read is where the project names it.
 void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&text)[DATA_FILE_TEXT_WIDTH]);
 
 // An icon that does not load is left out of the document; what the project
@@ -348,8 +348,7 @@ constexpr char MESSAGE_DATA_MISSING_END[] = ". It belongs beside the project fil
 constexpr char MESSAGE_DATA_OVER_STORED[] = "The project names its data file as ";
 constexpr char MESSAGE_DATA_OVER_STORED_MIDDLE[] = ", but the data file beside it is read: ";
 constexpr char MESSAGE_DATA_OVER_STORED_END[] = ". A save keeps the menu there.";
-constexpr char MESSAGE_DATA_ELSEWHERE[] = "There is no data file beside the project; the menu is read from ";
-constexpr char MESSAGE_DATA_ELSEWHERE_END[] = ". A save writes it beside the project file: ";
+
 constexpr char MESSAGE_SETUP_UNREADABLE[] =
     "Error reading Menu options. You must run Setup again, and you need to check all your items for valid "
     "paths!";
