@@ -73,7 +73,8 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
     const uint16_t extensionOffset = static_cast<uint16_t>(std::strlen(project) - 3);
     // Open in an editor, the project is built as last saved; files of a save
     // beside it may be that editor's save under way, and are left to it.
-    if (settle && markedElsewhere(project, extensionOffset)) {
+    const bool open = settle && markedElsewhere(project, extensionOffset);
+    if (open) {
         say(project, "the project is open in the editor; the menu is made from it as it was last saved");
         settle = false;
     }
@@ -86,6 +87,11 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
     case LoadResult::Loaded: return true;
     case LoadResult::Unsettled: break;  // already said
     case LoadResult::TracesLeft:
+        if (open) {
+            say(project, "files of a save lie beside the project, which the editor that has it open may be writing "
+                         "now; build again once it has saved");
+            break;
+        }
         say(project, "an interrupted save left files beside the project, which check does not touch; "
                      "open the project in the editor, or build it, to settle them");
         break;

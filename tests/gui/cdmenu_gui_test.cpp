@@ -249,6 +249,23 @@ TEST(Cdmenu, ACopiedProjectIsReadWithTheDataFileBesideIt) {
                                   "). It belongs beside the project file, under the project's name.\n");
 }
 
+// A project open in the editor is built as it was last saved, and build
+// says so in one line; check, which only reads, says nothing of it.
+TEST(Cdmenu, BuildSaysWhenTheProjectIsOpenInTheEditor) {
+    CliTree tree;
+    EditorSession editor("cdmenu-open", "\"" + tree.project + "\"");
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, 1000) == "Console Disc"; }));
+    const Outcome built = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_TRUE(built.says("CDMENU: " + tree.project +
+                           ": the project is open in the editor; the menu is made from it as it was last saved\n"))
+        << built.output;
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+    const Outcome checked = cdmenu("check \"" + tree.project + "\"");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.lines(), 1u) << checked.output;
+}
+
 // Names are stored in the ANSI code page, 1252 under Wine: a real file and
 // icon whose names hold "\xDF" are found, and named as opening only there.
 TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {
