@@ -11,10 +11,12 @@
 #include "cdmenu_resource.h"
 #include "disc_check.h"
 #include "disc_probe_win.h"
+#include "file_names_win.h"
 #include "new_disc_win.h"
 #include "project_logic.h"
 #include "project_store.h"
 #include "project_load.h"
+#include "project_mark_win.h"
 #include "test_drive_win.h"
 
 namespace {
@@ -24,10 +26,10 @@ void say(const char* project, const char* what, const char* name = nullptr, cons
                  after ? after : "");
 }
 
-// The path the profile reader and the build need: whole, from the current folder.
+// The path the profile reader and the build need: whole, from the current
+// folder, and long, so that the project is known as the editor knows it.
 bool fullProjectPath(const char* given, char (&full)[PATH_WIDTH]) {
-    const DWORD length = GetFullPathNameA(given, PATH_WIDTH, full, nullptr);
-    if (length == 0 || length >= PATH_WIDTH) {
+    if (!longFullName(given, full)) {
         say(given, "the path is too long or not a path");
         return false;
     }
@@ -70,15 +72,33 @@ bool loadDocument(const char* project, MenuDocument& doc, PathCheckResults& resu
     doc.dropped = &dropped;
     setDefaultDocument(doc);
     static ProjectLoad load;
-    load = loadProjectFiles(project, doc, results, nullptr, settle);
+    // The extension as the editor's start-up open takes it: the last three characters.
+    const uint16_t extensionOffset = static_cast<uint16_t>(std::strlen(project) - 3);
+    // Open in an editor, the project is built as last saved; files of a save
+    // beside it may be that editor's save under way, and are left to it.
+    const bool open = settle && markedElsewhere(project, extensionOffset);
+    if (open) {
+        say(project, "the project is open in the editor; the menu is made from it as it was last saved");
+        settle = false;
+    }
+    load = loadProjectFiles(project, extensionOffset, doc, results, nullptr, settle);
     if (load.told[0] != '\0') say(project, load.told);
+    // A project refused for another reason is said in its one line.
+    if (load.dataTold[0] != '\0' && (load.result == LoadResult::Loaded || load.result == LoadResult::DataMissing))
+        say(project, load.dataTold);
     switch (load.result) {
     case LoadResult::Loaded: return true;
     case LoadResult::Unsettled: break;  // already said
     case LoadResult::TracesLeft:
+        if (open) {
+            say(project, "files of a save lie beside the project, which the editor that has it open may be writing "
+                         "now; build again once it has saved");
+            break;
+        }
         say(project, "an interrupted save left files beside the project, which check does not touch; "
                      "open the project in the editor, or build it, to settle them");
         break;
+    case LoadResult::DataMissing: break;  // said above
     case LoadResult::NoMemory: say(project, "not enough memory for the project"); break;
     case LoadResult::Unreadable:
         if (load.dataName[0] == '\0') say(project, "not a project file: it names no data file");

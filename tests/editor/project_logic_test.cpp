@@ -871,3 +871,89 @@ TEST(IconKeys, TwoDigitsTensFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copied or moved project still records the data file of the folder it
+// came from; the data file beside the opened project is the one it owns.
+TEST(DataFileChoice, TheCompanionBesideTheProjectWinsOverTheRecordedName) {
+    const struct Case {
+        const char* what;
+        const char* project;
+        const char* stored;
+        std::vector<std::string> files;  // what lies on the disk
+        DataFile which;
+        const char* read;
+        const char* told;  // "" for none
+    } cases[] = {
+        {"saved in place", "D:\\P\\Demo.TL2", "D:\\P\\Demo.DAT", {"D:\\P\\Demo.DAT"}, DataFile::Companion,
+         "D:\\P\\Demo.DAT", ""},
+        {"case differs", "D:\\P\\Demo.TL2", "d:\\p\\DEMO.dat", {"D:\\P\\Demo.DAT"}, DataFile::Companion,
+         "D:\\P\\Demo.DAT", ""},
+        {"copied beside the original", "D:\\Copy\\Demo.TL2", "D:\\P\\Demo.DAT", {"D:\\P\\Demo.DAT", "D:\\Copy\\Demo.DAT"},
+         DataFile::CompanionOverStored, "D:\\Copy\\Demo.DAT",
+         "The project names its data file as D:\\P\\Demo.DAT, but the data file beside it is read: "
+         "D:\\Copy\\Demo.DAT. A save keeps the menu there."},
+        {"moved, the original gone", "E:\\Backup\\Demo.TL2", "D:\\P\\Demo.DAT", {"E:\\Backup\\Demo.DAT"},
+         DataFile::CompanionOverStored, "E:\\Backup\\Demo.DAT", nullptr},
+        {"renamed project", "D:\\P\\Other.TL2", "D:\\P\\Demo.DAT", {"D:\\P\\Demo.DAT", "D:\\P\\Other.DAT"},
+         DataFile::CompanionOverStored, "D:\\P\\Other.DAT", nullptr},
+        {"recorded name empty", "D:\\P\\Demo.TL2", "", {"D:\\P\\Demo.DAT"}, DataFile::CompanionOverStored,
+         "D:\\P\\Demo.DAT", nullptr},
+        {"copied without its data file", "D:\\Copy\\Demo.TL2", "D:\\P\\Demo.DAT", {"D:\\P\\Demo.DAT"},
+         DataFile::StoredElsewhere, "D:\\P\\Demo.DAT", ""},
+        {"neither, original folder gone", "E:\\Backup\\Demo.TL2", "D:\\Gone\\Demo.DAT", {}, DataFile::Missing,
+         "E:\\Backup\\Demo.DAT",
+         "The data file of this project is missing: E:\\Backup\\Demo.DAT (the project names D:\\Gone\\Demo.DAT). It "
+         "belongs beside the project file, under the project's name."},
+        {"neither, saved in place", "D:\\P\\Demo.TL2", "D:\\P\\Demo.DAT", {}, DataFile::Missing, "D:\\P\\Demo.DAT",
+         "The data file of this project is missing: D:\\P\\Demo.DAT. It belongs beside the project file, under the "
+         "project's name."},
+        {"none beside, the recorded one elsewhere", "D:\\P\\Demo.TL2", "D:\\Q\\Demo.DAT", {"D:\\Q\\Demo.DAT"},
+         DataFile::StoredElsewhere, "D:\\Q\\Demo.DAT", nullptr},
+        {"project named as a data file", "D:\\P\\Demo.DAT", "D:\\Q\\Demo.DAT", {"D:\\Q\\Demo.DAT"},
+         DataFile::StoredOnly, "D:\\Q\\Demo.DAT", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto isFile = [&](const char* name) {
+            return std::any_of(c.files.begin(), c.files.end(), [&](const std::string& f) { return f == name; });
+        };
+        const uint16_t offset = static_cast<uint16_t>(std::strlen(c.project) - 3);
+        const DataFileChoice choice = chooseDataFile(c.project, offset, c.stored, isFile);
+        EXPECT_EQ(choice.which, c.which);
+        EXPECT_STREQ(choice.read, c.read);
+        char told[DATA_FILE_TEXT_WIDTH];
+        dataFileMessage(choice, c.stored, told);
+        if (c.told != nullptr) EXPECT_STREQ(told, c.told);
+        EXPECT_EQ(told[0] == '\0', c.which == DataFile::Companion || c.which == DataFile::StoredOnly ||
+                                        c.which == DataFile::StoredElsewhere);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The extension a name keeps once the system has made it long: the
+// companion data file follows from it, so a short name must not shift it.
+TEST(LongNameExtension, FollowsTheLongNameNotTheSpellingGiven) {
+    const struct Case {
+        const char* given;
+        uint16_t offset;
+        const char* longName;
+        uint16_t expected;
+    } cases[] = {
+        {"D:\\P\\Demo.TL2", 10, "D:\\P\\Demo.TL2", 10},
+        {"D:\\P\\LONGPR~1.TL2", 14, "D:\\P\\LongProjectName.TL2", 21},
+        {"D:\\P\\Sub\\..\\Demo.TL2", 15, "D:\\P\\Demo.TL2", 10},
+        {"D:\\My.Projects\\DEMOPR~1", 23, "D:\\My.Projects\\Demo project", 27},
+        {"D:\\P\\A~1.B", 9, "D:\\P\\a.b.tl2", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(longNameExtensionOffset(c.given, c.offset, c.longName), c.expected);
+    }
+}
+
+}  // namespace

@@ -223,6 +223,52 @@ TEST(Cdmenu, TheExitCodeSaysWhetherTheCheckFoundAnything) {
     EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
 }
 
+// A project folder copied elsewhere, its original gone: check and build
+// read the data file beside the copy, as the editor does, and say so in one
+// line; with no data file at all they name the one that is missing.
+TEST(Cdmenu, ACopiedProjectIsReadWithTheDataFileBesideIt) {
+    CliTree tree;
+    const std::string copy = tree.top + "\\Copy";
+    CreateDirectoryA(copy.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), (copy + "\\Disc.TL2").c_str(), FALSE));
+    ASSERT_TRUE(MoveFileA(tree.data.c_str(), (copy + "\\Disc.DAT").c_str()));
+    DeleteFileA(tree.project.c_str());
+    RemoveDirectoryA(tree.folder.c_str());
+    const std::string told = "CDMENU: " + copy + "\\Disc.TL2: The project names its data file as " + tree.data +
+                             ", but the data file beside it is read: " + copy + "\\Disc.DAT. A save keeps the menu there.\n";
+    const Outcome checked = cdmenu("check \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_TRUE(checked.says(told + "No problems found.")) << checked.output;
+    const Outcome built = cdmenu("build \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_TRUE(built.says(told)) << built.output;
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+
+    DeleteFileA((copy + "\\Disc.DAT").c_str());
+    const Outcome missing = cdmenu("check \"" + copy + "\\Disc.TL2\"");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_EQ(missing.output, "CDMENU: " + copy + "\\Disc.TL2: The data file of this project is missing: " + copy +
+                                  "\\Disc.DAT (the project names " + tree.data +
+                                  "). It belongs beside the project file, under the project's name.\n");
+}
+
+// A project open in the editor is built as it was last saved, and build
+// says so in one line; check, which only reads, says nothing of it.
+TEST(Cdmenu, BuildSaysWhenTheProjectIsOpenInTheEditor) {
+    CliTree tree;
+    EditorSession editor("cdmenu-open", "\"" + tree.project + "\"");
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, 1000) == "Console Disc"; }));
+    const Outcome built = cdmenu("build \"" + tree.project + "\"");
+    EXPECT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_TRUE(built.says("CDMENU: " + tree.project +
+                           ": the project is open in the editor; the menu is made from it as it was last saved\n"))
+        << built.output;
+    EXPECT_TRUE(gui::readFile(tree.menu + "\\MENU.DAT") == std::string(tree.dataBytes.begin(), tree.dataBytes.end()));
+    const Outcome checked = cdmenu("check \"" + tree.project + "\"");
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.lines(), 1u) << checked.output;
+}
+
 // Names are stored in the ANSI code page, 1252 under Wine: a real file and
 // icon whose names hold "\xDF" are found, and named as opening only there.
 TEST(Cdmenu, NamesBeyondAsciiAreNamedWithTheCodePageTheyNeed) {

@@ -188,6 +188,69 @@ TEST(CrashSave, OpeningAfterAKillSettlesTheSaveAndSaysWhatItDid) {
     }
 }
 
+// A project folder copied after a save was killed past its commit: the
+// copy's recovery completes the copy's pair, and the copy then reads that
+// pair's data file, not the one of the folder it was copied from.
+TEST(CrashSave, ACopiedFolderCompletesAndReadsItsOwnPair) {
+    const std::string from = gui::tempFolder("crash-copy-from"), to = gui::tempFolder("crash-copy-to");
+    CreateDirectoryA((from + "\\CD").c_str(), nullptr);
+    CreateDirectoryA((from + "\\CD\\MENU").c_str(), nullptr);
+    stoppedSave(from, from + "\\P.TL2", "Saved before", "Saved last", true);
+    for (const std::string& name : gui::filesIn(from))
+        ASSERT_TRUE(CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE));
+    writeProject(from, from + "\\P.TL2", "Original", 1);
+    {
+        EditorSession editor("crash-copy-start", "\"" + to + "\\P.TL2\"");
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK), MESSAGE_RECOVERY_COMPLETED);
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK), "The project names its data file as " + from +
+                                                       "\\P.DAT, but the data file beside it is read: " + to +
+                                                       "\\P.DAT. A save keeps the menu there.");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved last"; }))
+            << gui::controlText(editor.window, IDC_TITLE);
+    }
+    EXPECT_EQ(gui::filesIn(to), (std::vector<std::string>{"P.DAT", "P.TL2"}));
+    EXPECT_STREQ(gui::readFile(from + "\\P.DAT").c_str(), "Original");
+}
+
+// A project opened through another spelling of its name (its 8.3 short
+// name, a way through "..") is the same project: the open finds its
+// interrupted save, and a save writes its one data file and no second.
+TEST(CrashSave, EverySpellingOfTheProjectFindsItsSaveAndKeepsOneDataFile) {
+    const std::string folder = gui::tempFolder("crash-spelling");
+    CreateDirectoryA((folder + "\\CD").c_str(), nullptr);
+    CreateDirectoryA((folder + "\\CD\\MENU").c_str(), nullptr);
+    CreateDirectoryA((folder + "\\Sub").c_str(), nullptr);
+    const std::string project = folder + "\\LongProjectName.TL2";
+    writeProject(folder, project, "Saved before", 1);
+    char shortName[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameA(project.c_str(), shortName, MAX_PATH), 0u);
+    const std::string shortLeaf = std::strrchr(shortName, '\\') + 1;
+    // Without a short name of its own the first case would prove nothing.
+    ASSERT_NE(lstrcmpiA(shortLeaf.c_str(), "LongProjectName.TL2"), 0) << shortName;
+    const struct Case {
+        const char* what;
+        std::string given;
+    } cases[] = {
+        {"short name", shortName},
+        {"short name, relative", shortLeaf},
+        {"through ..", folder + "\\Sub\\..\\LongProjectName.TL2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stoppedSave(folder, project, "Saved before", "Saved last", true);
+        {
+            EditorSession editor(EditorSession::WorkingFolder{folder}, "\"" + c.given + "\"", editorExe());
+            EXPECT_EQ(editor.answerBox(nullptr, IDOK), MESSAGE_RECOVERY_COMPLETED);
+            EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Saved last"; }))
+                << gui::controlText(editor.window, IDC_TITLE);
+            SendMessageA(editor.window, WM_COMMAND, CMD_SAVE, 0);
+        }
+        EXPECT_EQ(gui::filesIn(folder), (std::vector<std::string>{"LongProjectName.DAT", "LongProjectName.TL2"}));
+        EXPECT_NE(gui::readFile(project).find("datfile=" + folder + "\\LongProjectName.DAT\r\n"), std::string::npos);
+        EXPECT_STREQ(gui::readFile(folder + "\\LongProjectName.DAT").c_str(), "Saved last");
+    }
+}
+
 std::string untrustedText(const std::string& names) {
     return std::string(MESSAGE_RECOVERY_UNTRUSTED) + names + MESSAGE_RECOVERY_UNTRUSTED_END;
 }

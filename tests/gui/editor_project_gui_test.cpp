@@ -190,6 +190,114 @@ TEST(ProjectFile, StartUpOpenThenSaveAndSaveAsWriteTheProjectByteForByte) {
 
 // C\u014Dpy comes through the ANSI dialog as Copy: another project, which the
 // save would write over without the question the dialog asks for a name that exists.
+// A project folder copied elsewhere still records the original's data file.
+// The copy reads and saves the data file beside it and leaves the
+// original's as it was, also once the original folder is gone; with no data
+// file at all, the open names the one that is missing.
+TEST(ProjectFile, ACopiedProjectReadsAndSavesTheDataFileBesideIt) {
+    ProjectTree tree;
+    const std::string copy = "M:\\PRJ\\Copy";
+    const std::string copyProject = copy + "\\Demo.TL2", copyData = copy + "\\Demo.DAT";
+    CreateDirectoryA(copy.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), copyProject.c_str(), FALSE));
+    Bytes copied = tree.dataBytes;
+    putText(menuHeaderOf(copied.data())->title, "Copy Disc");
+    write(copyData, copied);
+    const std::string original = gui::readFile(tree.data);
+    {
+        Editor editor("\"" + copyProject + "\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The project names its data file as " + tree.data + ", but the data file beside it is read: " +
+                      copyData + ". A save keeps the menu there.");
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Copy Disc"; }))
+            << gui::controlText(editor.window, IDC_TITLE);
+        // A save without any change writes the copy's own pair.
+        SendMessageA(editor.window, WM_COMMAND, CMD_SAVE, 0);
+        editor.closeUnasked();
+    }
+    EXPECT_EQ(gui::readFile(tree.data), original);
+    EXPECT_NE(gui::readFile(copyProject).find("datfile=" + copyData + "\r\n"), std::string::npos);
+    EXPECT_EQ(gui::readFile(copyData).substr(0, 9), "Copy Disc");
+
+    // The copy, now its own, opens without a word once the original is gone.
+    ASSERT_TRUE(CopyFileA(tree.project.c_str(), copyProject.c_str(), FALSE));
+    gui::removeTree(tree.folder);
+    {
+        Editor editor("\"" + copyProject + "\"");
+        std::string caption;
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The project names its data file as " + tree.data + ", but the data file beside it is read: " +
+                      copyData + ". A save keeps the menu there.");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(editor.window, IDC_TITLE) == "Copy Disc"; }));
+        // Neither data file: Open names the missing one and keeps the document.
+        DeleteFileA(copyData.c_str());
+        editor.openProject(copyProject);
+        EXPECT_EQ(editor.answerBox(nullptr, IDOK, &caption),
+                  "The data file of this project is missing: " + copyData + " (the project names " + tree.data +
+                      "). It belongs beside the project file, under the project's name.");
+        EXPECT_EQ(caption, "Error");
+        EXPECT_EQ(gui::controlText(editor.window, IDC_TITLE), "Copy Disc");
+        editor.closeUnasked();
+    }
+}
+
+// Two editors on one project. The second says that the project is open in
+// the first and asks before its save replaces what is saved; the first's
+// own saves go on as before, and an editor that is killed leaves no mark.
+TEST(ProjectFile, ASecondEditorOnAnOpenProjectSaysSoAndAsksBeforeItsSave) {
+    ProjectTree tree;
+    const auto savedTitle = [&] { return std::string(gui::readFile(tree.data).c_str()); };
+    const auto saveUnasked = [](HWND window) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(window, WM_COMMAND, CMD_SAVE, 0, SMTO_NORMAL, 20000, &result) != 0;
+    };
+    Editor first(tree.commandLine());
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(first.window, IDC_TITLE) == "Demo Disc"; }));
+    SetDlgItemTextA(first.window, IDC_TITLE, "First");
+    ASSERT_TRUE(saveUnasked(first.window));
+    EXPECT_EQ(savedTitle(), "First");
+    {
+        Editor second(tree.commandLine());
+        std::string caption;
+        EXPECT_EQ(second.answerBox(nullptr, IDOK, &caption),
+                  "This project is open in another editor as well. You can work on it here, but a save here replaces "
+                  "what is saved there, so the editor asks before each save.");
+        EXPECT_EQ(caption, "Warning");
+        EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(second.window, IDC_TITLE) == "First"; }));
+        SetDlgItemTextA(second.window, IDC_TITLE, "Second");
+        const std::string asked =
+            "This project is open in another editor, which may have saved it since it was opened here. Replace what "
+            "is saved with the menu of this editor?";
+        PostMessageA(second.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(second.answerBox(nullptr, IDNO), asked);
+        second.settle();
+        EXPECT_EQ(savedTitle(), "First");
+        PostMessageA(second.window, WM_COMMAND, CMD_SAVE, 0);
+        EXPECT_EQ(second.answerBox(nullptr, IDYES), asked);
+        second.settle();
+        EXPECT_EQ(savedTitle(), "Second");
+        second.closeUnasked();
+    }
+    // The first still marks the project through its saves.
+    SetDlgItemTextA(first.window, IDC_TITLE, "First again");
+    ASSERT_TRUE(saveUnasked(first.window));
+    EXPECT_EQ(savedTitle(), "First again");
+    {
+        Editor second(tree.commandLine());
+        EXPECT_EQ(second.answerBox(nullptr, IDOK).substr(0, 42), "This project is open in another editor as ");
+        second.closeUnasked();
+    }
+    first.program.kill();
+    first.program.waitForExit();
+    EXPECT_EQ(gui::filesIn(tree.folder), (std::vector<std::string>{"Demo.DAT", "Demo.TL2"}));
+    Editor third(tree.commandLine());
+    ASSERT_TRUE(gui::waitUntil([&] { return gui::controlText(third.window, IDC_TITLE) == "First again"; }));
+    EXPECT_TRUE(saveUnasked(third.window));
+    third.closeUnasked();
+}
+
 TEST(ProjectFile, ASaveAsNameOutsideTheCodePageIsRefusedNotTakenForAnotherProject) {
     ProjectTree tree;
     Editor e(tree.commandLine());
@@ -245,7 +353,10 @@ TEST(ProjectFile, OpenRestoresEverythingAndItsFailuresKeepWhatTheyMust) {
     } cases[] = {
         // Nothing read: the open document stays, name and all.
         {"NODATFILE.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
-        {"NODATA.TL2", OPEN_FAILED, {"Games", "Office", "Tools"}, "Demo Disc"},
+        {"NODATA.TL2",
+         "The data file of this project is missing: M:\\PRJ\\BAD\\NODATA.DAT (the project names "
+         "M:\\PRJ\\BAD\\MISSING.DAT). It belongs beside the project file, under the project's name.",
+         {"Games", "Office", "Tools"}, "Demo Disc"},
         // Read in part: a fresh document.
         {"NOCDROOT.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},
         {"MARKER.TL2", OPEN_FAILED, {}, DEFAULT_TITLE.c_str()},

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "file_names_win.h"
 #include "project_store.h"
 #include "win_files.h"
 
@@ -53,7 +54,7 @@ PathCheckResult checkSetupPathsOnDisk(SetupRecord& setup, PathCheckResults& resu
     return result;
 }
 
-ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckResults& results,
+ProjectLoad loadProjectFiles(const char* project, uint16_t extensionOffset, MenuDocument& doc, PathCheckResults& results,
                              PrepareDocument prepare, bool settle) {
     ProjectLoad load = {};
     load.setupCheck = PathCheckResult::Accepted;
@@ -70,7 +71,28 @@ ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckRe
     }
     ProjectProfile profile{project};
     WinFiles data;
-    if (!readFileKey(profile, SECTION_MAIN, KEY_DATFILE, load.dataName) || !data.open(load.dataName)) {
+    static char stored[PATH_WIDTH];
+    if (!readFileKey(profile, SECTION_MAIN, KEY_DATFILE, stored)) {
+        load.result = LoadResult::Unreadable;
+        return load;
+    }
+    // The recorded name compares with the companion in the same long form.
+    static char storedLong[PATH_WIDTH];
+    const char* storedName = longFullName(stored, storedLong) ? storedLong : stored;
+    const auto isFile = [](const char* name) {
+        const DWORD attributes = GetFileAttributesA(name);
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    static DataFileChoice choice;
+    choice = chooseDataFile(project, extensionOffset, storedName, isFile);
+    load.dataFile = choice.which;
+    std::memcpy(load.dataName, choice.read, PATH_WIDTH);
+    dataFileMessage(choice, stored, load.dataTold);
+    if (choice.which == DataFile::Missing) {
+        load.result = LoadResult::DataMissing;
+        return load;
+    }
+    if (!data.open(load.dataName)) {
         load.result = LoadResult::Unreadable;
         return load;
     }

@@ -11,6 +11,7 @@
 enum class LoadResult {
     Loaded,
     Unreadable,     // no data file to be found (none named, or it cannot be opened): nothing has changed
+    DataMissing,    // neither the companion nor the named data file is there (dataTold says which): nothing has changed
     Invalid,        // project or data file damaged: the document may be partly overwritten
     SetupRejected,  // loaded; the folders failed their check and are cleared
     NoMemory,       // the fresh document could not be had; nothing has changed
@@ -26,7 +27,9 @@ struct ProjectLoad {
     // reader counts as malformed, since it would name another folder).
     PathCheckResult setupCheck;
     char rejectedPath[PATH_WIDTH];  // SetupRejected: the path the result speaks of, as the project holds it
-    char dataName[PATH_WIDTH];  // as the project names it; empty when it names none
+    char dataName[PATH_WIDTH];  // the data file read (see chooseDataFile); empty when the project names none
+    DataFile dataFile;
+    char dataTold[DATA_FILE_TEXT_WIDTH];  // the line about the data file; empty when it is the companion
 };
 
 // Runs once the data file is open, before anything is read into the
@@ -37,9 +40,11 @@ using PrepareDocument = bool (*)();
 // Settles an interrupted save, reads the project into doc and checks its
 // folders as Setup does (leaving the CD root the current directory on
 // Loaded). doc.modified is cleared on Loaded and SetupRejected. project must
-// be a full path: the profile reader looks for a bare name in the Windows folder.
+// be a long, full path (see longFullName): the profile reader looks for a bare
+// name in the Windows folder, and the names beside it follow from it.
+// extensionOffset: where its extension starts, as the document will keep it.
 // Without settle nothing on disk changes: traces beside the project stop the load.
-ProjectLoad loadProjectFiles(const char* project, MenuDocument& doc, PathCheckResults& results,
+ProjectLoad loadProjectFiles(const char* project, uint16_t extensionOffset, MenuDocument& doc, PathCheckResults& results,
                              PrepareDocument prepare = nullptr, bool settle = true);
 
 // The check of Setup's two paths against the disk: each folder must be one

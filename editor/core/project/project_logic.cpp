@@ -21,13 +21,6 @@ size_t boundedLength(const char* text, size_t limit) {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// File names on the target compare without regard to case.
-bool sameFileName(const char* a, const char* b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (upperAscii(*a) != upperAscii(*b)) return false;
-    return true;
-}
-
 size_t skipUntil(const char* line, size_t at, char stop) {
     while (at < COMMAND_LINE_SEARCH && line[at] != stop && line[at] != '\0') ++at;
     return at;
@@ -96,6 +89,26 @@ bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint
     std::memcpy(fileName, name, length + 1);
     extensionOffset = static_cast<uint16_t>(length - 3);
     return true;
+}
+
+bool sameFileName(const char* a, const char* b) {
+    for (; *a != '\0' || *b != '\0'; ++a, ++b)
+        if (upperAscii(*a) != upperAscii(*b)) return false;
+    return true;
+}
+
+uint16_t longNameExtensionOffset(const char* given, uint16_t givenOffset, const char* longName) {
+    const size_t length = boundedLength(longName, PATH_WIDTH);
+    if (std::strcmp(given, longName) == 0 && givenOffset <= length) return givenOffset;
+    size_t offset = length;
+    for (size_t at = length; at-- > 0;) {
+        if (longName[at] == '\\' || longName[at] == '/' || longName[at] == ':') break;
+        if (longName[at] == '.') {
+            offset = at + 1;
+            break;
+        }
+    }
+    return static_cast<uint16_t>(offset);
 }
 
 bool companionDataName(const char* fileName, uint16_t extensionOffset, char (&dataName)[PATH_WIDTH]) {
@@ -207,4 +220,32 @@ void settleLoadedDocument(MenuDocument& doc) {
         terminate(record->infoText);
         terminate(record->location);
     }
+}
+
+void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&text)[DATA_FILE_TEXT_WIDTH]) {
+    size_t at = 0;
+    auto add = [&](const char* part) {
+        const size_t length = std::strlen(part);
+        const size_t room = sizeof text - 1 - at;
+        const size_t n = length < room ? length : room;
+        std::memcpy(text + at, part, n);
+        at += n;
+    };
+    switch (choice.which) {
+    // Read from where the project names it, as ever; the save writes the companion.
+    case DataFile::StoredElsewhere:
+    case DataFile::Companion:
+    case DataFile::StoredOnly: break;
+    case DataFile::Missing:
+        add(MESSAGE_DATA_MISSING), add(choice.companion);
+        if (!sameFileName(stored, choice.companion) && stored[0] != '\0')
+            add(MESSAGE_DATA_MISSING_STORED), add(stored), add(")");
+        add(MESSAGE_DATA_MISSING_END);
+        break;
+    case DataFile::CompanionOverStored:
+        add(MESSAGE_DATA_OVER_STORED), add(stored), add(MESSAGE_DATA_OVER_STORED_MIDDLE), add(choice.companion),
+            add(MESSAGE_DATA_OVER_STORED_END);
+        break;
+    }
+    text[at] = '\0';
 }

@@ -38,6 +38,15 @@ bool commandLineProjectName(const char* name, char (&fileName)[PATH_WIDTH], uint
 // and a result naming the project file itself (its extension is DAT).
 bool companionDataName(const char* fileName, uint16_t extensionOffset, char (&dataName)[PATH_WIDTH]);
 
+// The extension offset of a name once the system has made it long and full:
+// as given when the name did not change, else just past the last dot of its
+// last part (its end when there is none), as a file dialog gives it.
+uint16_t longNameExtensionOffset(const char* given, uint16_t givenOffset, const char* longName);
+
+// File names on the target compare without regard to case (ASCII letters;
+// the names compared are long and full, as the system gives them).
+bool sameFileName(const char* a, const char* b);
+
 // ---------------------------------------------------------------------------
 // Saving
 
@@ -213,6 +222,61 @@ bool readFileKey(Profile& profile, const char* section, const char* key, char (&
     return false;
 }
 
+// Which data file an open reads. A save writes the menu beside the project
+// file, under the project's name, and records that name (datfile=). A
+// project copied or moved keeps the name of the folder it came from, whose
+// data file is another project's: the companion beside the opened project
+// wins, and the recorded name is read only when there is no companion.
+enum class DataFile {
+    Companion,            // the recorded name is the companion
+    CompanionOverStored,  // the recorded name is another file; the companion is read
+    StoredElsewhere,      // no companion: the recorded file is read, a save writes the companion
+    Missing,              // neither file is there: nothing is read
+    StoredOnly,           // the project's name leaves no companion: the recorded file, as before
+};
+
+struct DataFileChoice {
+    DataFile which;
+    char read[PATH_WIDTH];       // the file to read (the companion when Missing)
+    char companion[PATH_WIDTH];  // empty for StoredOnly
+};
+
+// project: the opened project's long, full name; stored: the recorded name in
+// the same form where it names a file. isFile(const char*) says whether a
+// file (not a folder) lies under a name.
+template <class IsFile>
+DataFileChoice chooseDataFile(const char* project, uint16_t extensionOffset, const char* stored, IsFile isFile) {
+    DataFileChoice choice = {};
+    auto take = [](char (&field)[PATH_WIDTH], const char* name) {
+        const size_t length = strnlen(name, PATH_WIDTH - 1);
+        std::memcpy(field, name, length);
+        field[length] = '\0';
+    };
+    if (!companionDataName(project, extensionOffset, choice.companion)) {
+        choice.which = DataFile::StoredOnly;
+        take(choice.read, stored);
+        return choice;
+    }
+    const bool storedIsCompanion = sameFileName(stored, choice.companion);
+    if (isFile(choice.companion)) {
+        choice.which = storedIsCompanion ? DataFile::Companion : DataFile::CompanionOverStored;
+        take(choice.read, choice.companion);
+    } else if (!storedIsCompanion && stored[0] != '\0' && isFile(stored)) {
+        choice.which = DataFile::StoredElsewhere;
+        take(choice.read, stored);
+    } else {
+        choice.which = DataFile::Missing;
+        take(choice.read, choice.companion);
+    }
+    return choice;
+}
+
+constexpr size_t DATA_FILE_TEXT_WIDTH = 3 * PATH_WIDTH + 256;
+
+// The one line that tells the author which data file was read, or that it is
+// missing; empty when the file read is where the project names it.
+void dataFileMessage(const DataFileChoice& choice, const char* stored, char (&text)[DATA_FILE_TEXT_WIDTH]);
+
 // An icon that does not load is left out of the document; what the project
 // named, and why it went, is kept for the disc check (dropped may be null).
 template <class Icons>
@@ -268,6 +332,23 @@ constexpr char MESSAGE_NEW_NO_MEMORY[] = "Cannot get memory. You'd better exit t
 constexpr char MESSAGE_SAVE_FAILED[] =
     "Error saving Tessaloom and Menu data file. Check the destination directory for read-only files.";
 constexpr char MESSAGE_OPEN_FAILED[] = "Could not open the file or not a valid Tessaloom file.";
+constexpr char MESSAGE_OPEN_ELSEWHERE[] =
+    "This project is open in another editor as well. You can work on it here, but a save here replaces what is "
+    "saved there, so the editor asks before each save.";
+constexpr char MESSAGE_SAVE_OVER_ELSEWHERE[] =
+    "This project is open in another editor, which may have saved it since it was opened here. Replace what is "
+    "saved with the menu of this editor?";
+constexpr char MESSAGE_OPEN_WHILE_SAVING[] =
+    "Another editor has this project open, and files of a save lie beside it: that editor may be saving it now. "
+    "Open the project again once it has saved or been closed.";
+// Each followed by names, as dataFileMessage puts them together.
+constexpr char MESSAGE_DATA_MISSING[] = "The data file of this project is missing: ";
+constexpr char MESSAGE_DATA_MISSING_STORED[] = " (the project names ";
+constexpr char MESSAGE_DATA_MISSING_END[] = ". It belongs beside the project file, under the project's name.";
+constexpr char MESSAGE_DATA_OVER_STORED[] = "The project names its data file as ";
+constexpr char MESSAGE_DATA_OVER_STORED_MIDDLE[] = ", but the data file beside it is read: ";
+constexpr char MESSAGE_DATA_OVER_STORED_END[] = ". A save keeps the menu there.";
+
 constexpr char MESSAGE_SETUP_UNREADABLE[] =
     "Error reading Menu options. You must run Setup again, and you need to check all your items for valid "
     "paths!";

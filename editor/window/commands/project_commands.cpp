@@ -7,9 +7,11 @@
 
 #include "code_page_dialog.h"
 #include "editor_window.h"
+#include "file_names_win.h"
 #include "history_commands.h"
 #include "project_load.h"
 #include "project_logic.h"
+#include "project_mark_win.h"
 #include "project_store.h"
 #include "resource.h"
 
@@ -39,15 +41,68 @@ void showLoadedDocument() {
 
 bool freshDocument() { return newDocument(); }
 
+// The pair as this editor last read or wrote it. An editor that opened the
+// project while another had it open asks before a save replaces a pair
+// that is no longer this.
+struct PairStamp {
+    FileStamp project, data;
+    bool operator==(const PairStamp& o) const {
+        return project.present == o.project.present && project.size == o.project.size && project.sum == o.project.sum &&
+               data.present == o.data.present && data.size == o.data.size && data.sum == o.data.sum;
+    }
+};
+PairStamp knownPair;
+bool sharedWithAnother = false;  // opened while another editor marked it
+
+PairStamp stampPair(const char* project, uint16_t extensionOffset) {
+    constexpr uint32_t LIMIT = 64u << 20;
+    PairStamp stamp = {};
+    systemFiles().stampFile(project, LIMIT, stamp.project);
+    static char data[PATH_WIDTH];
+    if (companionDataName(project, extensionOffset, data)) systemFiles().stampFile(data, LIMIT, stamp.data);
+    return stamp;
+}
+
+// The project is this editor's now: it marks it, or says that another has it open.
+void holdProject(const char* project, uint16_t extensionOffset, bool announce) {
+    knownPair = stampPair(project, extensionOffset);
+    sharedWithAnother = markProject(project, extensionOffset) == ProjectMark::HeldElsewhere;
+    if (sharedWithAnother && announce)
+        MessageBoxA(editor.window, MESSAGE_OPEN_ELSEWHERE, "Warning", MB_OK | MB_ICONINFORMATION);
+}
+
+// Before a save: true when it may go ahead.
+bool replacingAllowed(const MenuDocument& doc) {
+    const bool otherHasIt = markedElsewhere(doc.fileName, doc.extensionOffset);
+    const bool changed = sharedWithAnother && !(stampPair(doc.fileName, doc.extensionOffset) == knownPair);
+    if (!otherHasIt && !changed) return true;
+    return MessageBoxA(editor.window, MESSAGE_SAVE_OVER_ELSEWHERE, "Warning", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 // Reads the project into the document, shows it and says what went wrong.
-LoadResult loadProject(const char* project, bool fresh) {
+LoadResult loadProject(const char* project, uint16_t extensionOffset, bool fresh) {
     MenuDocument& doc = editor.document;
-    const ProjectLoad load = loadProjectFiles(project, doc, editor.pathCheck, fresh ? freshDocument : nullptr);
+    static ProjectLoad load;
+    // Files of a save beside a project another editor has open may be that
+    // save's, under way: they are left to it.
+    const bool otherHasIt = markedElsewhere(project, extensionOffset);
+    load = loadProjectFiles(project, extensionOffset, doc, editor.pathCheck, fresh ? freshDocument : nullptr,
+                            !otherHasIt);
+    if (load.result == LoadResult::TracesLeft) {
+        errorBox(MESSAGE_OPEN_WHILE_SAVING);
+        return load.result;
+    }
     if (load.result == LoadResult::Unsettled) {
         errorBox(MESSAGE_RECOVERY_FAILED);
         return load.result;
     }
     if (load.told[0] != '\0') MessageBoxA(editor.window, load.told, "Warning", MB_OK | MB_ICONINFORMATION);
+    if (load.result == LoadResult::DataMissing) {
+        errorBox(load.dataTold);
+        return load.result;
+    }
+    if (load.dataTold[0] != '\0' && (load.result == LoadResult::Loaded || load.result == LoadResult::SetupRejected))
+        MessageBoxA(editor.window, load.dataTold, "Warning", MB_OK | MB_ICONINFORMATION);
     if (load.result != LoadResult::Loaded && load.result != LoadResult::SetupRejected) return load.result;
     showLoadedDocument();
     forgetHistory();
@@ -62,7 +117,8 @@ bool reportedFailure(LoadResult result) {
     case LoadResult::SetupRejected: return false;
     case LoadResult::NoMemory:
     case LoadResult::Unsettled:
-    case LoadResult::TracesLeft: return true;  // already said (the editor always settles)
+    case LoadResult::TracesLeft:
+    case LoadResult::DataMissing: return true;  // already said (the editor always settles)
     case LoadResult::Unreadable: break;
     case LoadResult::Invalid: newDocument(); break;
     }
@@ -80,6 +136,8 @@ bool newDocument() {
     }
     MenuDocument& doc = editor.document;
     editor.infoBinding = nullptr;
+    releaseProjectMark();
+    sharedWithAnother = false;
     releaseDocumentBuffers(doc);
     doc.groupBlock = fresh.groupBlock;
     doc.itemTable = fresh.itemTable;
@@ -116,8 +174,14 @@ bool chooseSaveName() {
     OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
     bool foreign = false;
     if (!saveFileNameInCodePage(dialog, &foreign) || refusedForeign(foreign)) return false;
-    std::memcpy(editor.document.fileName, chosen, PATH_WIDTH);
-    editor.document.extensionOffset = dialog.nFileExtension;
+    // The name the project is known by is its long, full one, whatever was typed.
+    char name[PATH_WIDTH];
+    if (!longFullName(chosen, name)) {
+        errorBox(MESSAGE_SAVE_FAILED);
+        return false;
+    }
+    editor.document.extensionOffset = longNameExtensionOffset(chosen, dialog.nFileExtension, name);
+    std::memcpy(editor.document.fileName, name, PATH_WIDTH);
     return true;
 }
 
@@ -126,11 +190,14 @@ SaveResult saveProject() {
     if (doc.fileName[0] == '\0' && !chooseSaveName()) return SaveResult::Cancelled;
     char title[NAME_WIDTH];
     GetDlgItemTextA(editor.window, IDC_TITLE, title, NAME_WIDTH);
+    if (!replacingAllowed(doc)) return SaveResult::Cancelled;
     static char told[RECOVERY_TEXT_WIDTH];
     if (!saveProjectFiles(doc, title, told)) {
         errorBox(told[0] != '\0' ? told : MESSAGE_SAVE_FAILED);
         return SaveResult::Failed;
     }
+    // The mark stays, or moves to the name saved under (Save As).
+    holdProject(doc.fileName, doc.extensionOffset, false);
     doc.modified = false;
     SendDlgItemMessageA(editor.window, IDC_TITLE, EM_SETMODIFY, FALSE, 0);
     SendDlgItemMessageA(editor.window, IDC_INFO, EM_SETMODIFY, FALSE, 0);
@@ -146,23 +213,37 @@ void openProject() {
     bool foreign = false;
     if (!openFileNameInCodePage(dialog, &foreign, 1) || refusedForeign(foreign)) return;
 
+    // A short or relative spelling would hide the project's interrupted save
+    // and name a second data file: the project is known by its long name.
+    char project[PATH_WIDTH];
+    if (!longFullName(chosen, project)) {
+        errorBox(MESSAGE_OPEN_FAILED);
+        return;
+    }
+    const uint16_t offset = longNameExtensionOffset(chosen, dialog.nFileExtension, project);
     // The document takes the chosen name only once it holds that project,
     // so a failed open leaves nothing that a save would write over it.
-    if (reportedFailure(loadProject(chosen, true))) return;
-    std::memcpy(doc.fileName, chosen, PATH_WIDTH);
-    doc.extensionOffset = dialog.nFileExtension;
+    if (reportedFailure(loadProject(project, offset, true))) return;
+    std::memcpy(doc.fileName, project, PATH_WIDTH);
+    doc.extensionOffset = offset;
+    holdProject(project, offset, true);
 }
 
 void openProjectFile(const char* project) {
     // Empty when the name could not be made whole; a relative one would be
     // looked for in the Windows folder by the profile functions.
-    if (project[0] == '\0') {
+    char name[PATH_WIDTH];
+    static char fileName[PATH_WIDTH];
+    uint16_t offset = 0;
+    if (project[0] == '\0' || !longFullName(project, name) || !commandLineProjectName(name, fileName, offset)) {
         errorBox(MESSAGE_OPEN_FAILED);
         return;
     }
-    const LoadResult result = loadProject(project, false);
+    const LoadResult result = loadProject(fileName, offset, false);
     // A project whose paths were rejected stays without a name until it is saved.
     if (reportedFailure(result) || result == LoadResult::SetupRejected) return;
     MenuDocument& doc = editor.document;
-    commandLineProjectName(project, doc.fileName, doc.extensionOffset);
+    std::memcpy(doc.fileName, fileName, PATH_WIDTH);
+    doc.extensionOffset = offset;
+    holdProject(fileName, offset, true);
 }
