@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "code_page_dialog.h"
+
 struct FileDialogParams {
     OPENFILENAMEA dialog;
     char path[MAX_PATH];
@@ -24,6 +26,7 @@ bool chooseFile(HWND owner, const char* filters, const char* title, const char* 
 // second; or one full path) in this computer's code page. The dialog runs
 // in Unicode, so that foreign[k] can say that the answer's k-th part holds
 // characters the code page has not ('?' or a look-alike stands for them);
-// foreign has room for `size` parts. False too, with the extended error
-// FNERR_BUFFERTOOSMALL, when the answer does not fit `size` bytes.
-bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size);
+// foreign has room for `size` parts. TooLong when the answer does not fit
+// `size` bytes.
+FileChoice chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign,
+                       DWORD size);
