@@ -3,6 +3,7 @@
 // comes is named instead of hanging the run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "editor_session.h"
@@ -216,65 +217,149 @@ TEST(FileDialogPaths, EveryDialogTakesUpTo259CharactersAndNamesALongerPath) {
     }
 }
 
+// Each dialog starts in the editor's current directory: its own folder at
+// start, the CD root after Setup. Wine would start it in the folder the last
+// run of the editor chose a file from, listing all of it before the dialog
+// shows (seconds of an unanswering editor for a folder of 2,000 icons).
+TEST(FileDialogStart, EveryDialogStartsInTheCurrentDirectoryNotWhereAnEarlierEditorChose) {
+    gui::removeTree(ROOT);
+    CreateDirectoryA(ROOT.c_str(), nullptr);
+    const std::string elsewhere = ROOT + "\\ELSEWHERE\\RED.ICO";
+    ASSERT_TRUE(makeFile(elsewhere, gui::solidIcon(9)));
+    {
+        Editor earlier;
+        ASSERT_NE(earlier.window, nullptr);
+        PostMessageA(earlier.window, WM_COMMAND, SET_MAIN_ICON, 0);
+        earlier.chooseInFileDialog(MAIN_ICON_TITLE, elsewhere);
+        ASSERT_TRUE(earlier.iconSpotIs(RGB(255, 0, 0)));
+    }
+    const std::string dist = DIST_DIR;
+    const std::string ownFolder = dist.substr(dist.rfind('/') + 1);
+    constexpr int LOOK_IN = 0x471;
+
+    Editor e;
+    ASSERT_NE(e.window, nullptr);
+    struct Case {
+        const char* dialog;
+        int command;  // to the main window, or a button of the edit dialog
+        bool afterSetup;
+        const char* title;
+    } cases[] = {
+        {"Open", CMD_OPEN, false, OPEN_TITLE},
+        {"Set Main Icon", SET_MAIN_ICON, false, MAIN_ICON_TITLE},
+        {"Save As", CMD_SAVE_AS, false, SAVE_AS_TITLE},
+        {"Set Icon", SET_ICON, true, SET_ICON_TITLE},  // its group takes the files
+        {"Add Files", ADD_FILES, true, ADD_FILES_TITLE},
+        {"Browse", BROWSE, true, BROWSE_TITLE},
+    };
+    bool setUp = false;
+    for (const auto& c : cases) {
+        if (c.afterSetup && !setUp) {
+            e.setup();  // leaves the CD root, M:\LP, the current directory
+            setUp = true;
+        }
+        HWND owner = e.window;
+        if (c.command == SET_ICON) owner = e.open(ADD_GROUP, "Edit Group");
+        if (c.command == BROWSE) owner = e.open(ADD_ITEM, "Edit Item");
+        ASSERT_NE(owner, nullptr) << c.dialog;
+        if (owner == e.window) PostMessageA(owner, WM_COMMAND, c.command, 0);
+        else gui::clickButton(owner, c.command);
+        HWND dialog = e.program.waitForWindow(c.title, 15000);
+        ASSERT_NE(dialog, nullptr) << c.dialog << " did not appear";
+        EXPECT_EQ(gui::controlText(dialog, LOOK_IN), c.afterSetup ? "LP" : ownFolder) << c.dialog;
+        e.closeWith(dialog, IDCANCEL);
+        if (owner != e.window) e.closeWith(owner, IDOK);
+    }
+}
+
 // Opens a file dialog, waits for it (bounded) and cancels it; the failure
 // names the dialog and the round when it does not come or does not go.
 struct Stress {
-    Editor& e;
     int rounds;
     int opened = 0;
+    int failed = 0;
 
     template <class Open>
-    void run(const char* title, HWND owner, Open open) {
+    void run(const char* scenario, const char* title, gui::Program& program, HWND owner, Open open) {
         const DWORD start = GetTickCount();
-        int failures = 0;
+        int done = 0, failures = 0;
         for (int round = 1; round <= rounds && failures == 0; ++round) {
-            open();
-            HWND dialog = e.program.waitForWindow(title, 15000);
+            open(round);
+            HWND dialog = program.waitForWindow(title, 15000);
             if (dialog == nullptr) {
-                DWORD_PTR unused;
-                const bool answers =
-                    SendMessageTimeoutA(owner, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &unused) != 0;
-                ADD_FAILURE() << "\"" << title << "\" did not appear in round " << round << "; its owner "
-                              << (answers ? "still answers" : "does not answer");
+                const bool answers = gui::settled(owner, 5000);
+                ADD_FAILURE() << scenario << ": \"" << title << "\" did not appear in round " << round
+                              << "; the editor " << (answers ? "still answers" : "does not answer");
                 ++failures;
                 break;
             }
-            ++opened;
             gui::clickButton(dialog, IDCANCEL);
             if (!gui::waitUntil([&] { return !IsWindow(dialog); }, 15000)) {
-                ADD_FAILURE() << "\"" << title << "\" did not close in round " << round;
+                ADD_FAILURE() << scenario << ": \"" << title << "\" did not close in round " << round;
                 ++failures;
+                break;
             }
+            ++done;
         }
-        std::printf("%-40s %3d opened and closed, %d failed, %lu ms\n", title, rounds - failures,
-                    failures, static_cast<unsigned long>(GetTickCount() - start));
+        opened += done;
+        failed += failures;
+        std::printf("%-28s %3d opened and closed, %d failed, %5lu ms\n", scenario, done, failures,
+                    static_cast<unsigned long>(GetTickCount() - start));
+        std::fflush(stdout);
     }
 };
 
 TEST(FileDialogStress, EveryFileDialogOpensAndClosesFiftyTimes) {
     gui::removeTree(ROOT);
     CreateDirectoryA(ROOT.c_str(), nullptr);
-    Editor e;
-    ASSERT_NE(e.window, nullptr);
-    e.setup();
-    Stress stress{e, 50};
+    Stress stress{50};
+    {
+        Editor e;
+        ASSERT_NE(e.window, nullptr);
+        HWND main = e.window;
+        // Unchanged, so straight into the dialog.
+        stress.run("Open", OPEN_TITLE, e.program, main, [&](int) { PostMessageA(main, WM_COMMAND, CMD_OPEN, 0); });
+        stress.run("Set Main Icon", MAIN_ICON_TITLE, e.program, main,
+                   [&](int) { PostMessageA(main, WM_COMMAND, SET_MAIN_ICON, 0); });
+        stress.run("Save As", SAVE_AS_TITLE, e.program, main,
+                   [&](int) { PostMessageA(main, WM_COMMAND, CMD_SAVE_AS, 0); });
+        e.setup();
 
-    stress.run(MAIN_ICON_TITLE, e.window, [&] { PostMessageA(e.window, WM_COMMAND, SET_MAIN_ICON, 0); });
-    stress.run(OPEN_TITLE, e.window, [&] { PostMessageA(e.window, WM_COMMAND, CMD_OPEN, 0); });
-    stress.run(SAVE_AS_TITLE, e.window, [&] { PostMessageA(e.window, WM_COMMAND, CMD_SAVE_AS, 0); });
+        HWND group = e.open(ADD_GROUP, "Edit Group");
+        ASSERT_NE(group, nullptr);
+        stress.run("Set Icon", SET_ICON_TITLE, e.program, group, [&](int) { gui::clickButton(group, SET_ICON); });
+        e.closeWith(group, IDOK);
+        stress.run("Add Files", ADD_FILES_TITLE, e.program, main,
+                   [&](int) { PostMessageA(main, WM_COMMAND, ADD_FILES, 0); });
+        HWND item = e.open(ADD_ITEM, "Edit Item");
+        ASSERT_NE(item, nullptr);
+        stress.run("Browse", BROWSE_TITLE, e.program, item, [&](int) { gui::clickButton(item, BROWSE); });
+        e.closeWith(item, IDOK);
 
-    HWND group = e.open(ADD_GROUP, "Edit Group");
-    ASSERT_NE(group, nullptr);
-    stress.run(SET_ICON_TITLE, group, [&] { gui::clickButton(group, SET_ICON); });
-    e.closeWith(group, IDOK);
-
-    stress.run(ADD_FILES_TITLE, e.window, [&] { PostMessageA(e.window, WM_COMMAND, ADD_FILES, 0); });
-
-    HWND item = e.open(ADD_ITEM, "Edit Item");
-    ASSERT_NE(item, nullptr);
-    stress.run(BROWSE_TITLE, item, [&] { gui::clickButton(item, BROWSE); });
-    e.closeWith(item, IDOK);
-    EXPECT_EQ(stress.opened, 6 * stress.rounds);
+        // Open after Yes to saving the changes: a question, a save (through
+        // Save As the first time), then the dialog.
+        stress.run("Open after saving", OPEN_TITLE, e.program, main, [&](int round) {
+            HWND added = e.open(ADD_GROUP, "Edit Group");
+            e.closeWith(added, IDOK);
+            PostMessageA(main, WM_COMMAND, CMD_OPEN, 0);
+            e.answerBox(nullptr, IDYES);
+            if (round == 1) e.chooseInFileDialog(SAVE_AS_TITLE, ROOT + "\\STRESS.TL2");
+        });
+    }
+    // Open in a fresh editor, each its first dialog.
+    Stress fresh{10};
+    for (int k = 0; k < fresh.rounds && fresh.failed == 0; ++k) {
+        Editor e;
+        ASSERT_NE(e.window, nullptr);
+        Stress once{1};
+        once.run("Open in a fresh editor", OPEN_TITLE, e.program, e.window,
+                 [&](int) { PostMessageA(e.window, WM_COMMAND, CMD_OPEN, 0); });
+        fresh.opened += once.opened;
+        fresh.failed += once.failed;
+    }
+    std::printf("%d dialogs opened and closed, %d failed; fresh editors: %d of %d\n", stress.opened, stress.failed,
+                fresh.opened, fresh.rounds);
+    EXPECT_EQ(stress.failed + fresh.failed, 0);
 }
 
 }  // namespace

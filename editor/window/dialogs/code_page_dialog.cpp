@@ -26,6 +26,17 @@ size_t toCodePage(const wchar_t* text, size_t length, char* out, size_t room, bo
     return bytes > 0 ? static_cast<size_t>(bytes) : 0;
 }
 
+// Where a dialog without an initial folder starts: the current directory.
+// Told outright, since Wine starts such a dialog in the last folder any run
+// of this program chose a file from (it keeps one per program name in the
+// registry), and lists that folder, loading the icon of every file that
+// matches, on this thread before the dialog shows: a folder of thousands of
+// files chosen from yesterday held a fresh editor unanswering for seconds.
+const WCHAR* startFolder(WCHAR (&folder)[MAX_PATH]) {
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? folder : nullptr;
+}
+
 FileChoice run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
     const bool several = (ansi.Flags & OFN_ALLOWMULTISELECT) != 0;
     const DWORD wideSize = static_cast<DWORD>(dialogAnswerUnits(ansi.nMaxFile, several));
@@ -33,6 +44,7 @@ FileChoice run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
     WCHAR title[MAX_PATH] = {};
     if (ansi.lpstrTitle) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrTitle, -1, title, MAX_PATH);
     WCHAR extension[4] = {};
+    WCHAR folder[MAX_PATH];
     if (ansi.lpstrDefExt) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrDefExt, -1, extension, 4);
     auto* filters = static_cast<WCHAR*>(LocalAlloc(LPTR, (filterLength + 1) * sizeof(WCHAR)));
     auto* answer = static_cast<WCHAR*>(LocalAlloc(LPTR, (wideSize + 1) * sizeof(WCHAR)));
@@ -50,6 +62,7 @@ FileChoice run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
         wide.nFilterIndex = ansi.nFilterIndex;
         wide.lpstrFile = answer;
         wide.nMaxFile = wideSize;
+        wide.lpstrInitialDir = startFolder(folder);
         wide.lpstrTitle = ansi.lpstrTitle ? title : nullptr;
         wide.Flags = ansi.Flags;
         wide.lpstrDefExt = ansi.lpstrDefExt ? extension : nullptr;
