@@ -199,7 +199,7 @@ HWND waitForMessageBox(const char* caption, DWORD timeoutMs) {
 HWND windowContaining(const char* part) {
     TitleSearch search{part, nullptr};
     EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return search.found != nullptr && settled(search.found, 2000) ? search.found : nullptr;
 }
 
 namespace {

@@ -50,7 +50,8 @@ bool settled(HWND window, DWORD timeoutMs);
 bool dialogComplete(HWND dialog);
 // A message box of any process with this caption, complete (see dialogComplete).
 HWND waitForMessageBox(const char* caption, DWORD timeoutMs = DEFAULT_WAIT_MS);
-// A visible top-level window of any process whose title contains `part`.
+// A visible top-level window of any process whose title contains `part`,
+// once its thread has answered; null while it has not.
 HWND windowContaining(const char* part);
 std::string controlText(HWND dialog, int id);
 std::string className(HWND window);
