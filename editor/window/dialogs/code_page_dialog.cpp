@@ -30,8 +30,8 @@ size_t toCodePage(const wchar_t* text, size_t length, char* out, size_t room, bo
 // Told outright, since Wine starts such a dialog in the last folder any run
 // of this program chose a file from (it keeps one per program name in the
 // registry), and lists that folder, loading the icon of every file that
-// matches, on this thread before the dialog shows: a folder of thousands of
-// files chosen from yesterday held a fresh editor unanswering for seconds.
+// matches, on this thread before the dialog shows: a folder of 2,000 icons
+// that an earlier run chose from held a fresh editor unanswering for seconds.
 const WCHAR* startFolder(WCHAR (&folder)[MAX_PATH]) {
     const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
     return length > 0 && length < MAX_PATH ? folder : nullptr;
@@ -44,10 +44,10 @@ FileChoice run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
     WCHAR title[MAX_PATH] = {};
     if (ansi.lpstrTitle) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrTitle, -1, title, MAX_PATH);
     WCHAR extension[4] = {};
-    WCHAR folder[MAX_PATH];
     if (ansi.lpstrDefExt) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrDefExt, -1, extension, 4);
     auto* filters = static_cast<WCHAR*>(LocalAlloc(LPTR, (filterLength + 1) * sizeof(WCHAR)));
     auto* answer = static_cast<WCHAR*>(LocalAlloc(LPTR, (wideSize + 1) * sizeof(WCHAR)));
+    WCHAR folder[MAX_PATH];
     FileChoice choice = FileChoice::Cancelled;
     OPENFILENAMEW wide{};
     if (filters != nullptr && answer != nullptr) {
