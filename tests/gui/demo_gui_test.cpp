@@ -44,7 +44,7 @@ TEST(Demo, TheDemoProjectOpensBuildsAndItsPlayerStartsASample) {
               (std::vector<std::string>{"Sample one", "Sample two", "Sample three", "Sample four"}));
     gui::doubleClickListEntry(menu, IDC_ITEMS, 2);
     HWND started = nullptr;
-    ASSERT_TRUE(gui::waitUntil([&] { return (started = FindWindowA(nullptr, "test3")) != nullptr; }, 15000));
+    ASSERT_TRUE((started = gui::waitForMessageBox("test3", 15000)) != nullptr);
     std::string shown = gui::messageBoxText(started);
     EXPECT_EQ(CharUpperA(shown.data()), demo + "\\CD\\PROGRAMS\\SAMPLE3\\SAMPLE3.EXE");
     gui::answer(started, IDOK);

@@ -860,7 +860,7 @@ TEST(RoadOfOneMenu, FromAnEmptyEditorToTheSampleTheBuiltPlayerStarts) {
     EXPECT_EQ(gui::listEntries(menu, IDC_ITEMS), std::vector<std::string>{"Sample three"});
     gui::doubleClickListEntry(menu, IDC_ITEMS, 0);
     HWND started = nullptr;
-    ASSERT_TRUE(gui::waitUntil([&] { return (started = FindWindowA(nullptr, "test3")) != nullptr; }, 15000))
+    ASSERT_TRUE((started = gui::waitForMessageBox("test3", 15000)) != nullptr)
         << "the sample did not start";
     std::string shown = gui::messageBoxText(started);
     EXPECT_EQ(CharUpperA(shown.data()), sample);

@@ -47,7 +47,8 @@ struct EditorSession {
             for (HWND w : program.visibleWindows())
                 if (w != window && w != except && gui::className(w) == "#32770" &&
                     GetDlgItem(w, 0xFFFF) != nullptr &&
-                    (GetDlgItem(w, IDOK + 0) != nullptr || GetDlgItem(w, IDYES + 0) != nullptr))
+                    (GetDlgItem(w, IDOK + 0) != nullptr || GetDlgItem(w, IDYES + 0) != nullptr) &&
+                    gui::settled(w, 2000) && gui::dialogComplete(w))
                     box = w;
             return box != nullptr;
         }, 5000);

@@ -129,7 +129,7 @@ std::string openRootRelativeItem(HWND player) {
     gui::selectListEntry(player, IDC_GROUPS, 0);
     gui::doubleClickListEntry(player, IDC_ITEMS, 0);
     HWND started = nullptr;
-    if (!gui::waitUntil([&] { return (started = FindWindowA(nullptr, "test3")) != nullptr; }, 15000))
+    if ((started = gui::waitForMessageBox("test3", 15000)) == nullptr)
         return "(the sample did not start)";
     std::string shown = gui::messageBoxText(started);
     gui::answer(started, IDOK);

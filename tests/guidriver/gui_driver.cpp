@@ -47,12 +47,29 @@ std::vector<HWND> Program::visibleWindows() const {
     return search.found;
 }
 
+bool settled(HWND window, DWORD timeoutMs) {
+    DWORD_PTR unused;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &unused) != 0;
+}
+
+bool dialogComplete(HWND dialog) {
+    if (windowText(dialog).empty()) return false;
+    HWND text = GetDlgItem(dialog, 0xFFFF);
+    return text == nullptr || !windowText(text).empty();
+}
+
+namespace {
+// A window found is taken once its thread has answered: a window can be
+// listed before its program has filled it in, most of all under load.
+constexpr DWORD SETTLE_MS = 2000;
+}  // namespace
+
 HWND Program::waitForWindow(const std::string& caption, DWORD timeoutMs) const {
     HWND result = nullptr;
     waitUntil(
         [&] {
             for (HWND w : visibleWindows())
-                if (windowText(w) == caption) result = w;
+                if (windowText(w) == caption && settled(w, SETTLE_MS) && IsWindow(w)) result = w;
             return result != nullptr || !running();
         },
         timeoutMs);
@@ -64,7 +81,8 @@ HWND Program::waitForDialog(HWND except, DWORD timeoutMs) const {
     waitUntil(
         [&] {
             for (HWND w : visibleWindows())
-                if (w != except && className(w) == "#32770") result = w;
+                if (w != except && className(w) == "#32770" && settled(w, SETTLE_MS) && dialogComplete(w))
+                    result = w;
             return result != nullptr || !running();
         },
         timeoutMs);
@@ -169,10 +187,19 @@ BOOL CALLBACK matchTitle(HWND w, LPARAM context) {
 
 }  // namespace
 
+HWND waitForMessageBox(const char* caption, DWORD timeoutMs) {
+    HWND box = nullptr;
+    waitUntil([&] {
+        box = FindWindowA("#32770", caption);
+        return box != nullptr && settled(box, 2000) && dialogComplete(box);
+    }, timeoutMs);
+    return box != nullptr && dialogComplete(box) ? box : nullptr;
+}
+
 HWND windowContaining(const char* part) {
     TitleSearch search{part, nullptr};
     EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return search.found != nullptr && settled(search.found, 2000) ? search.found : nullptr;
 }
 
 namespace {

@@ -23,9 +23,11 @@ public:
     bool start(const std::string& exePath, const std::string& workingDirectory,
                const std::string& arguments = "");
 
-    // The first visible top-level window of the program with this caption.
+    // A visible top-level window of the program with this caption, once its
+    // thread has answered (so what it did before showing the window is done).
     HWND waitForWindow(const std::string& caption, DWORD timeoutMs = DEFAULT_WAIT_MS) const;
-    // A visible message box (or any dialog) of the program other than `except`.
+    // A visible message box (or any dialog) of the program other than `except`,
+    // answered and complete: its caption set, a message box's text too.
     HWND waitForDialog(HWND except, DWORD timeoutMs = DEFAULT_WAIT_MS) const;
     std::vector<HWND> visibleWindows() const;
 
@@ -41,7 +43,15 @@ private:
 };
 
 std::string windowText(HWND window);
-// A visible top-level window of any process whose title contains `part`.
+// Whether the window's thread answers a message within the time: then it has
+// done what it was doing when the window was found.
+bool settled(HWND window, DWORD timeoutMs);
+// A dialog with its caption, and a message box with its text as well.
+bool dialogComplete(HWND dialog);
+// A message box of any process with this caption, complete (see dialogComplete).
+HWND waitForMessageBox(const char* caption, DWORD timeoutMs = DEFAULT_WAIT_MS);
+// A visible top-level window of any process whose title contains `part`,
+// once its thread has answered; null while it has not.
 HWND windowContaining(const char* part);
 std::string controlText(HWND dialog, int id);
 std::string className(HWND window);

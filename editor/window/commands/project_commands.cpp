@@ -161,10 +161,14 @@ bool newDocument() {
 namespace {
 
 // A project name the code page cannot hold would come back as another
-// name, perhaps another project's, which the save would write over.
-bool refusedForeign(bool foreign) {
-    if (foreign) MessageBoxA(editor.window, MESSAGE_NAME_NOT_IN_CODE_PAGE, "Error", MB_OK | MB_ICONINFORMATION);
-    return foreign;
+// name, perhaps another project's, which the save would write over; one
+// too long for the name's buffer is said too, never dropped in silence.
+bool refused(FileChoice choice, bool foreign) {
+    if (choice == FileChoice::Cancelled) return true;
+    if (choice == FileChoice::Chosen && !foreign) return false;
+    const char* text = choice == FileChoice::TooLong ? MESSAGE_CHOSEN_PATH_TOO_LONG : MESSAGE_NAME_NOT_IN_CODE_PAGE;
+    MessageBoxA(editor.window, text, "Error", MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 }  // namespace
@@ -173,7 +177,7 @@ bool chooseSaveName() {
     char chosen[PATH_WIDTH] = {};
     OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
     bool foreign = false;
-    if (!saveFileNameInCodePage(dialog, &foreign) || refusedForeign(foreign)) return false;
+    if (refused(saveFileNameInCodePage(dialog, &foreign), foreign)) return false;
     // The name the project is known by is its long, full one, whatever was typed.
     char name[PATH_WIDTH];
     if (!longFullName(chosen, name)) {
@@ -211,7 +215,7 @@ void openProject() {
     std::memcpy(chosen, doc.fileName, PATH_WIDTH);
     OPENFILENAMEA dialog = projectDialog(chosen, OPEN_DIALOG_TITLE, OPEN_DIALOG_FLAGS);
     bool foreign = false;
-    if (!openFileNameInCodePage(dialog, &foreign, 1) || refusedForeign(foreign)) return;
+    if (refused(openFileNameInCodePage(dialog, &foreign, 1), foreign)) return;
 
     // A short or relative spelling would hide the project's interrupted save
     // and name a second data file: the project is known by its long name.

@@ -1,5 +1,7 @@
 #include "code_page_dialog.h"
 
+#include "dialog_answer.h"
+
 namespace {
 
 // The length of a list that ends in two NULs, both counted.
@@ -9,18 +11,35 @@ int listLength(const char* list) {
     return static_cast<int>(end - list) + 2;
 }
 
-// The byte offset in the code page of the character at `offset`.
-WORD bytesBefore(const WCHAR* text, WORD offset) {
-    if (offset == 0) return 0;
-    return static_cast<WORD>(WideCharToMultiByte(CP_ACP, 0, text, offset, nullptr, 0, nullptr, nullptr));
+// WideCharToMultiByte as the answer's conversion: no room is no count.
+size_t toCodePage(const wchar_t* text, size_t length, char* out, size_t room, bool* lost) {
+    if (out != nullptr && room == 0) return 0;
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), out, static_cast<int>(room),
+                                          nullptr, nullptr);
+    if (out != nullptr && bytes > 0) {
+        BOOL replaced = FALSE;
+        // A code page without lost characters (UTF-8) refuses the question and keeps `replaced` false.
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, static_cast<int>(length), nullptr, 0, nullptr,
+                            &replaced);
+        *lost = replaced != FALSE;
+    }
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
 }
 
-bool run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
+// Where a dialog without an initial folder starts: the current directory.
+// Told outright, since Wine starts such a dialog in the last folder any run
+// of this program chose a file from (it keeps one per program name in the
+// registry), and lists that folder, loading the icon of every file that
+// matches, on this thread before the dialog shows: a folder of 2,000 icons
+// that an earlier run chose from held a fresh editor unanswering for seconds.
+const WCHAR* startFolder(WCHAR (&folder)[MAX_PATH]) {
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? folder : nullptr;
+}
+
+FileChoice run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
     const bool several = (ansi.Flags & OFN_ALLOWMULTISELECT) != 0;
-    // Several names: at most three bytes in the code page (UTF-8) for each
-    // character, so that the answer fits. One: as many characters as the
-    // ANSI dialog allows bytes; a longer path is none the editor can use.
-    const DWORD wideSize = several ? ansi.nMaxFile / 3 : ansi.nMaxFile;
+    const DWORD wideSize = static_cast<DWORD>(dialogAnswerUnits(ansi.nMaxFile, several));
     const int filterLength = ansi.lpstrFilter ? listLength(ansi.lpstrFilter) : 0;
     WCHAR title[MAX_PATH] = {};
     if (ansi.lpstrTitle) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrTitle, -1, title, MAX_PATH);
@@ -28,7 +47,8 @@ bool run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
     if (ansi.lpstrDefExt) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrDefExt, -1, extension, 4);
     auto* filters = static_cast<WCHAR*>(LocalAlloc(LPTR, (filterLength + 1) * sizeof(WCHAR)));
     auto* answer = static_cast<WCHAR*>(LocalAlloc(LPTR, (wideSize + 1) * sizeof(WCHAR)));
-    bool chosen = false;
+    WCHAR folder[MAX_PATH];
+    FileChoice choice = FileChoice::Cancelled;
     OPENFILENAMEW wide{};
     if (filters != nullptr && answer != nullptr) {
         if (filterLength > 0) MultiByteToWideChar(CP_ACP, 0, ansi.lpstrFilter, filterLength, filters, filterLength);
@@ -42,39 +62,35 @@ bool run(OPENFILENAMEA& ansi, bool save, bool* foreign, DWORD parts) {
         wide.nFilterIndex = ansi.nFilterIndex;
         wide.lpstrFile = answer;
         wide.nMaxFile = wideSize;
+        wide.lpstrInitialDir = startFolder(folder);
         wide.lpstrTitle = ansi.lpstrTitle ? title : nullptr;
         wide.Flags = ansi.Flags;
         wide.lpstrDefExt = ansi.lpstrDefExt ? extension : nullptr;
-        chosen = (save ? GetSaveFileNameW(&wide) : GetOpenFileNameW(&wide)) != 0;
+        if ((save ? GetSaveFileNameW(&wide) : GetOpenFileNameW(&wide)) != 0)
+            choice = FileChoice::Chosen;
+        else if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            choice = FileChoice::TooLong;
         ansi.nFilterIndex = wide.nFilterIndex;
     }
-    // Part by part into the caller's buffer, each marked where the code page loses a character.
-    const DWORD size = ansi.nMaxFile;
-    DWORD at = 0, written = 0, part = 0;
-    while (chosen && at < wideSize && (answer[at] != 0 || at == 0)) {
-        const int length = lstrlenW(answer + at) + 1;
-        const bool lost = !inCodePage(answer + at);
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, answer + at, length, ansi.lpstrFile + written,
-                                              static_cast<int>(size - written - 1), nullptr, nullptr);
-        if (bytes == 0) chosen = false;
-        if (part < parts) foreign[part++] = lost;
-        written += bytes;
-        at += length;
-    }
-    if (chosen) {
-        ansi.lpstrFile[written] = '\0';
-        ansi.nFileOffset = bytesBefore(answer, wide.nFileOffset);
-        ansi.nFileExtension = bytesBefore(answer, wide.nFileExtension);
+    if (choice == FileChoice::Chosen &&
+        answerInCodePage(answer, wideSize + 1, several, toCodePage, ansi.lpstrFile, ansi.nMaxFile, foreign, parts) ==
+            AnswerFit::TooLong)
+        choice = FileChoice::TooLong;
+    if (choice == FileChoice::Chosen) {
+        ansi.nFileOffset = static_cast<WORD>(bytesBefore(answer, wide.nFileOffset, toCodePage));
+        ansi.nFileExtension = static_cast<WORD>(bytesBefore(answer, wide.nFileExtension, toCodePage));
     } else {
         ansi.lpstrFile[0] = '\0';
     }
     if (filters) LocalFree(filters);
     if (answer) LocalFree(answer);
-    return chosen;
+    return choice;
 }
 
 }  // namespace
 
-bool openFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign, DWORD parts) { return run(ansi, false, foreign, parts); }
+FileChoice openFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign, DWORD parts) {
+    return run(ansi, false, foreign, parts);
+}
 
-bool saveFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign) { return run(ansi, true, foreign, 1); }
+FileChoice saveFileNameInCodePage(OPENFILENAMEA& ansi, bool* foreign) { return run(ansi, true, foreign, 1); }

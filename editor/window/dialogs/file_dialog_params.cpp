@@ -23,7 +23,7 @@ namespace {
 
 // In Unicode (see code_page_dialog.h), with foreign[k] set for each part of
 // the answer that the code page could not hold.
-bool runOpenDialog(HWND owner, const char* filters, const char* title, const char* defaultExtension, char* answer,
+FileChoice runOpenDialog(HWND owner, const char* filters, const char* title, const char* defaultExtension, char* answer,
                    DWORD size, bool* foreign, DWORD parts, DWORD moreFlags) {
     OPENFILENAMEA& d = fileDialogParams.dialog;
     // The filter index stays from the last use; the initial directory stays unset,
@@ -52,16 +52,19 @@ bool runOpenDialog(HWND owner, const char* filters, const char* title, const cha
 
 bool chooseFile(HWND owner, const char* filters, const char* title, const char* defaultExtension) {
     bool foreign = false;
-    if (!runOpenDialog(owner, filters, title, defaultExtension, fileDialogParams.path, MAX_PATH, &foreign, 1, 0))
-        return false;
-    if (!foreign) return true;
-    MessageBoxA(owner, MESSAGE_NAME_NOT_IN_CODE_PAGE, "Error", MB_OK | MB_ICONINFORMATION);
+    const FileChoice choice =
+        runOpenDialog(owner, filters, title, defaultExtension, fileDialogParams.path, MAX_PATH, &foreign, 1, 0);
+    if (choice == FileChoice::Cancelled) return false;
+    if (choice == FileChoice::Chosen && !foreign) return true;
+    MessageBoxA(owner, choice == FileChoice::TooLong ? MESSAGE_CHOSEN_PATH_TOO_LONG : MESSAGE_NAME_NOT_IN_CODE_PAGE,
+                "Error", MB_OK | MB_ICONINFORMATION);
     fileDialogParams.path[0] = '\0';
     return false;
 }
 
-bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size) {
-    const bool chosen = runOpenDialog(owner, filters, title, nullptr, answer, size, foreign, size,
+FileChoice chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign,
+                       DWORD size) {
+    const FileChoice chosen = runOpenDialog(owner, filters, title, nullptr, answer, size, foreign, size,
                                       OFN_ALLOWMULTISELECT | OFN_EXPLORER);
     // The next single choice writes its own buffer; this one is the caller's.
     fileDialogParams.dialog.lpstrFile = fileDialogParams.path;

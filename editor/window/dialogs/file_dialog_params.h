@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "code_page_dialog.h"
 #include "menu_document.h"
 
 struct FileDialogParams {
@@ -29,9 +30,10 @@ bool chooseFile(HWND owner, const char* filters, const char* title, const char* 
 // second; or one full path) in this computer's code page. The dialog runs
 // in Unicode, so that foreign[k] can say that the answer's k-th part holds
 // characters the code page has not ('?' or a look-alike stands for them);
-// foreign has room for `size` parts. False too, with the extended error
-// FNERR_BUFFERTOOSMALL, when the answer does not fit `size` bytes.
-bool chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign, DWORD size);
+// foreign has room for `size` parts. TooLong when the answer does not fit
+// `size` bytes.
+FileChoice chooseFiles(HWND owner, const char* filters, const char* title, char* answer, bool* foreign,
+                       DWORD size);
 
 // Set Icon and Set Main Icon: an .ICO, or a program or library whose first
 // icon is written as an .ICO beside the project (program_icon_win.h); true

@@ -140,9 +140,10 @@ void addFiles() {
         errorBox(MESSAGE_SWAP_NO_MEMORY);
         return;
     }
-    if (!chooseFiles(editor.window, ITEM_FILE_FILTERS, "Select files to add to your menu", answer, foreign,
-                     CHOSEN_FILES_BYTES)) {
-        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) refuse(MESSAGE_TOO_MANY_FILES);
+    const FileChoice choice = chooseFiles(editor.window, ITEM_FILE_FILTERS, "Select files to add to your menu",
+                                          answer, foreign, CHOSEN_FILES_BYTES);
+    if (choice != FileChoice::Chosen) {
+        if (choice == FileChoice::TooLong) refuse(MESSAGE_TOO_MANY_FILES);
         LocalFree(answer);
         LocalFree(foreign);
         return;
