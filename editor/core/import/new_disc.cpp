@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "bounded_text.h"
 
@@ -58,8 +59,9 @@ bool filesFirst(const ImportName& a, const ImportName& b) {
 class Walk {
 public:
     Walk(MenuDocument& doc, const PathCheckResults& results, FolderLister& lister, const char* const* skip,
-         size_t skipCount, ImportReport& report)
-        : doc(doc), results(results), lister(lister), skip(skip), skipCount(skipCount), report(report) {}
+         size_t skipCount, ImportReport& report, FileTitles* titles, NewDiscGroups* groups)
+        : doc(doc), results(results), lister(lister), skip(skip), skipCount(skipCount), report(report),
+          titles(titles), kept(groups) {}
 
     void folder(const char* path) {
         size_t count = 0;
@@ -131,7 +133,7 @@ private:
         const uint32_t groups = groupCount(doc);
         ImportPlace place{static_cast<int>(groups) - 1, NO_SELECTION};
         const uint32_t taken = report.groupsTaken;
-        importFolder(doc, results, place, folder, entries, count, report);
+        importFolder(doc, results, place, folder, entries, count, report, titles);
         if (report.groupsTaken == taken) return;
         const uint32_t g = static_cast<uint32_t>(place.group);
         if (itemCount(doc, g) == 0) {
@@ -139,6 +141,7 @@ private:
             --report.groupsTaken;
             return;
         }
+        if (kept != nullptr) tell(g, path, length, root, entries, count);
         GroupRecord* record = group(doc, g);
         if (root) {
             std::memcpy(record->name, menuHeader(doc)->title, NAME_WIDTH);
@@ -148,12 +151,32 @@ private:
         putCut(record->name, path + below, length - below);
     }
 
+    // The entries are in the group's order now: importFolder sorted them.
+    void tell(uint32_t g, const char* path, size_t length, bool root, const ImportName* entries, size_t count) {
+        char (*paths)[PATH_WIDTH] = new (std::nothrow) char[count][PATH_WIDTH];
+        const char** names = new (std::nothrow) const char*[count];
+        if (paths != nullptr && names != nullptr) {
+            uint32_t told = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (entries[i].folder || isNoName(entries[i].name)) continue;
+                if (!childPath(path, length, entries[i].name, paths[told])) continue;
+                names[told] = paths[told];
+                ++told;
+            }
+            kept->taken(g, names, told, root);
+        }
+        delete[] names;
+        delete[] paths;
+    }
+
     MenuDocument& doc;
     const PathCheckResults& results;
     FolderLister& lister;
     const char* const* skip;
     size_t skipCount;
     ImportReport& report;
+    FileTitles* titles;
+    NewDiscGroups* kept;
 };
 
 }  // namespace
@@ -213,8 +236,8 @@ bool prepareNewDisc(MenuDocument& doc, const char* root, const char* menuName) {
 }
 
 void fillNewDisc(MenuDocument& doc, const PathCheckResults& results, FolderLister& lister, const char* const* skip,
-                 size_t skipCount, ImportReport& report) {
+                 size_t skipCount, ImportReport& report, FileTitles* titles, NewDiscGroups* groups) {
     char root[PATH_WIDTH];
     putCut(root, doc.setup->cdroot, results.rootLength);
-    Walk(doc, results, lister, skip, skipCount, report).folder(root);
+    Walk(doc, results, lister, skip, skipCount, report, titles, groups).folder(root);
 }
