@@ -1,9 +1,11 @@
 // New Disc from Folder on a tree of 1,000 files in 100 folders: the core's
 // work from the listings to the finished document, on a tree held in memory
 // and on one on disk (listed with readdir, as FindFirstFile lists it on
-// Windows). --titles adds what reading titles costs at the least: each
-// file's first 1,024 bytes read as the walk meets it. Prints milliseconds
-// by the clock and of the thread's processor time, the median of the runs.
+// Windows). --titles adds the titles read through the core's readers: a
+// third of the files are HTML pages, a third PDFs, each read from disk as
+// the import meets it (a program's version information is read by the
+// system's own reader on Windows only). Prints milliseconds by the clock and
+// of the thread's processor time, the median of the runs.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
+#include "html_title.h"
 #include "new_disc.h"
+#include "pdf_title.h"
 
 namespace {
 
@@ -45,16 +50,63 @@ std::string onDisk(const char* windowsPath) {
     return diskRoot + rest;
 }
 
-// Each file's start read as a title reader reads it at the least.
 bool readTitles = false;
-void readStart(const std::string& path) {
-    if (!readTitles) return;
-    char start[1024];
-    const int file = open(path.c_str(), O_RDONLY);
-    if (file < 0) return;
-    if (read(file, start, sizeof start) < 0) start[0] = 0;
-    close(file);
-}
+
+class DiskBytes final : public FileBytes {
+public:
+    explicit DiskBytes(int file) : file(file) {
+        struct stat about {};
+        length = fstat(file, &about) == 0 ? static_cast<uint64_t>(about.st_size) : 0;
+    }
+    uint64_t size() const override { return length; }
+    size_t read(uint64_t offset, uint8_t* buffer, size_t count) override {
+        const ssize_t got = pread(file, buffer, count, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<size_t>(got) : 0;
+    }
+
+private:
+    int file;
+    uint64_t length;
+};
+
+// The glue's reader as far as it is platform-free: pages and PDFs from disk,
+// their text into Latin-1 (the code page the tree's titles need).
+class DiskTitles final : public FileTitles {
+public:
+    bool read(const char* path, FileTitle& out) override {
+        const TitledKind kind = titledKindOf(path);
+        if (kind != TitledKind::Page && kind != TitledKind::Document) return false;
+        const int file = open(onDisk(path).c_str(), O_RDONLY);
+        if (file < 0) return false;
+        static TitleText title;
+        title.clear();
+        bool found = false;
+        if (kind == TitledKind::Page) {
+            static uint8_t page[HTML_TITLE_BYTES];
+            const ssize_t got = ::read(file, page, sizeof page);
+            found = got > 0 && readHtmlTitle(page, static_cast<size_t>(got), title);
+        } else {
+            DiskBytes bytes(file);
+            found = readPdfTitle(bytes, title);
+        }
+        close(file);
+        if (!found || title.length == 0) return false;
+        size_t n = 0;
+        for (; n < title.length && n + 1 < FILE_TITLE_BYTES; ++n) {
+            if (title.text[n] > 0xFF) {
+                out.nameForeign = true;
+                out.name[0] = '\0';
+                return true;
+            }
+            out.name[n] = static_cast<char>(title.text[n]);
+        }
+        out.name[n] = '\0';
+        ++read_;
+        return true;
+    }
+    unsigned read_ = 0;
+};
+DiskTitles diskTitles;
 
 class MemoryTree final : public FolderLister {
 public:
@@ -82,7 +134,6 @@ public:
             std::snprintf(name.name, PATH_WIDTH, "%s", entry->d_name);
             name.folder = entry->d_type == DT_DIR;
             name.link = entry->d_type == DT_LNK;
-            if (!name.folder && !name.link) readStart(path + "/" + entry->d_name);
             names.push_back(name);
         }
         closedir(dir);
@@ -104,7 +155,9 @@ std::vector<std::string> treePaths() {
             const unsigned files = FILES / 90 + (k < FILES % 90 ? 1 : 0);
             for (unsigned i = 0; i < files; ++i) {
                 char path[96];
-                std::snprintf(path, sizeof path, "Part %u\\Folder %u%u\\Document %02u.txt", part, part, n, files - i);
+                static const char* const KINDS[] = {"htm", "pdf", "txt"};
+                std::snprintf(path, sizeof path, "Part %u\\Folder %u%u\\Document %02u.%s", part, part, n, files - i,
+                              KINDS[i % 3]);
                 paths.push_back(path);
             }
         }
@@ -142,10 +195,28 @@ void makeOnDisk(const std::string& relative) {
         mkdir(path.c_str(), 0755);
         start = slash + 1;
     }
-    if (FILE* file = std::fopen(path.c_str(), "w")) {
-        std::fputs("<html><head><title>A document</title></head></html>\n", file);
-        std::fclose(file);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    const std::string kind = path.substr(path.size() - 3);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (kind == "htm") {
+        std::fprintf(file, "<html><head><title>Page %s</title></head><body>%s</body></html>\n", name.c_str(),
+                     std::string(2000, 'x').c_str());
+    } else if (kind == "pdf") {
+        // A small PDF whose cross-reference table points at its Info dictionary.
+        std::string pdf = "%PDF-1.4\n";
+        const size_t info = pdf.size();
+        pdf += "1 0 obj\n<< /Title (Report " + name + ") >>\nendobj\n";
+        const size_t xref = pdf.size();
+        char table[128];
+        std::snprintf(table, sizeof table, "xref\n0 2\n0000000000 65535 f \n%010zu 00000 n \n", info);
+        pdf += table;
+        pdf += "trailer\n<< /Size 2 /Info 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        std::fwrite(pdf.data(), 1, pdf.size(), file);
+    } else {
+        std::fputs("A plain text file.\n", file);
     }
+    std::fclose(file);
 }
 
 struct Figures {
@@ -153,7 +224,7 @@ struct Figures {
     uint32_t groups, items, leftOut;
 };
 
-Figures measure(FolderLister& lister) {
+Figures measure(FolderLister& lister, FileTitles* titles = nullptr) {
     std::vector<uint8_t> groupBlock(GROUP_BLOCK_MAX), itemTable(ITEM_TABLE_MAX), setup(sizeof(SetupRecord));
     std::vector<double> clock, cpu;
     Figures f{};
@@ -172,7 +243,7 @@ Figures measure(FolderLister& lister) {
         prepareNewDisc(doc, "C:\\DISC", menu);
         checkSetupPaths(*doc.setup, results, [](const char*) { return true; });
         beginImport(report);
-        fillNewDisc(doc, results, lister, nullptr, 0, report);
+        fillNewDisc(doc, results, lister, nullptr, 0, report, titles);
         clock.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3);
         cpu.push_back((threadSeconds() - c0) * 1e3);
         f.groups = groupCount(doc);
@@ -211,8 +282,10 @@ int main(int argc, char** argv) {
     print("in memory (the core alone)", measure(memory));
     print("on disk, listed with readdir", measure(disk));
     if (readTitles) {
-        print("on disk, each file's first 1 KB read", measure(disk));
-        std::printf("(titles themselves come with the import's title reader; this build has none)\n");
+        print("on disk, titles of pages and PDFs read", measure(disk, &diskTitles));
+        std::printf("%u titles read in all runs (%u a run); programs' version information is read by\n"
+                    "the system on Windows only and is not in these figures\n",
+                    diskTitles.read_, diskTitles.read_ / RUNS);
     }
     const std::string remove = std::string("rm -rf '") + folder + "'";
     return std::system(remove.c_str()) == 0 ? 0 : 1;

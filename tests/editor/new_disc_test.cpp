@@ -104,7 +104,8 @@ struct NewDisc {
     std::string menuFolder;
 
     // The whole road as the glue takes it: the menu folder's name, the setup, its check, the walk.
-    NewDisc(Tree& tree, const std::string& root, const std::vector<std::string>& skip = {}) {
+    NewDisc(Tree& tree, const std::string& root, const std::vector<std::string>& skip = {},
+            FileTitles* titles = nullptr, NewDiscGroups* kept = nullptr) {
         char name[MENU_FOLDER_WIDTH];
         EXPECT_NE(chooseMenuFolder(tree, root.c_str(), name), MenuFolderChoice::None);
         menuFolder = name;
@@ -114,7 +115,7 @@ struct NewDisc {
         std::vector<const char*> skipped;
         for (const std::string& s : skip) skipped.push_back(s.c_str());
         beginImport(report);
-        fillNewDisc(test.doc, results, tree, skipped.data(), skipped.size(), report);
+        fillNewDisc(test.doc, results, tree, skipped.data(), skipped.size(), report, titles, kept);
     }
 
     // "Group: item, item" per group.
@@ -307,6 +308,31 @@ TEST(NewDisc, AFolderWhoseFilesAreAllLeftOutMakesNoGroup) {
     EXPECT_EQ(disc.groups(), (std::vector<std::string>{"Good: c"}));
     EXPECT_EQ(disc.report.groupsTaken, 1u);
     EXPECT_EQ(disc.report.leftOut, 1u);
+}
+
+// The glue's hooks: titles name the items as a drop's do, and each group
+// kept is told with its files in the group's order, the root's marked.
+TEST(NewDisc, TitlesNameItemsAndEachKeptGroupIsTold) {
+    struct Titles final : FileTitles {
+        bool read(const char* path, FileTitle& title) override {
+            if (std::strstr(path, "page.htm") == nullptr) return false;
+            std::strcpy(title.name, "Welcome Page");
+            return true;
+        }
+    } titles;
+    struct Kept final : NewDiscGroups {
+        std::vector<std::string> told;
+        void taken(uint32_t g, const char* const* files, uint32_t count, bool root) override {
+            std::string line = std::to_string(g) + (root ? " root:" : ":");
+            for (uint32_t i = 0; i < count; ++i) line += std::string(" ") + files[i];
+            told.push_back(line);
+        }
+    } kept;
+    Tree tree("M:\\D", {"b.exe", "A.exe", "page.htm", "Bad\\a;b.txt", "Sub\\z.dll", "Sub\\y.txt", "Sub\\Deep\\"});
+    NewDisc disc(tree, "M:\\D", {}, &titles, &kept);
+    EXPECT_EQ(disc.groups(), (std::vector<std::string>{"D: A, b, Welcome Page", "Sub: y, z"}));
+    EXPECT_EQ(kept.told, (std::vector<std::string>{"0 root: M:\\D\\A.exe M:\\D\\b.exe M:\\D\\page.htm",
+                                                   "1: M:\\D\\Sub\\y.txt M:\\D\\Sub\\z.dll"}));
 }
 
 // A dropped folder with two names Windows takes for one: one item, and the other named.

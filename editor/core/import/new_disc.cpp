@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "bounded_text.h"
 
@@ -50,16 +51,31 @@ bool childPath(const char* folder, size_t length, const char* name, char (&path)
 }
 
 // Files before folders; among each, the import's order.
-bool filesFirst(const ImportName& a, const ImportName& b) {
-    if (a.folder != b.folder) return !a.folder;
-    return importNameBefore(a, b);
+// Names are a whole path wide each: the sorts move indices, and each name
+// is moved once or twice, by swaps into its place. `order` holds the
+// entries' indices in the order wanted, and room for 2 * count more.
+void putInOrder(ImportName* entries, uint32_t* order, size_t count) {
+    uint32_t* where = order + count;  // where an entry is now
+    uint32_t* which = where + count;  // which entry a place holds now
+    for (size_t i = 0; i < count; ++i) where[i] = which[i] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t wanted = order[i], from = where[wanted];
+        if (from == i) continue;
+        std::swap(entries[i], entries[from]);
+        const uint32_t moved = which[i];
+        which[from] = moved;
+        where[moved] = from;
+        which[i] = wanted;
+        where[wanted] = static_cast<uint32_t>(i);
+    }
 }
 
 class Walk {
 public:
     Walk(MenuDocument& doc, const PathCheckResults& results, FolderLister& lister, const char* const* skip,
-         size_t skipCount, ImportReport& report)
-        : doc(doc), results(results), lister(lister), skip(skip), skipCount(skipCount), report(report) {}
+         size_t skipCount, ImportReport& report, FileTitles* titles, NewDiscGroups* groups)
+        : doc(doc), results(results), lister(lister), skip(skip), skipCount(skipCount), report(report),
+          titles(titles), kept(groups) {}
 
     void folder(const char* path) {
         size_t count = 0;
@@ -70,7 +86,16 @@ public:
         }
         const size_t length = boundedLength(path, PATH_WIDTH);
         const bool root = length == results.rootLength;
-        std::sort(entries, entries + count, importNameBefore);
+        // Without room for the indices, the names themselves are sorted.
+        uint32_t* order = count > 0 ? new (std::nothrow) uint32_t[3 * count] : nullptr;
+        if (order != nullptr) {
+            for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+            std::sort(order, order + count,
+                      [entries](uint32_t a, uint32_t b) { return importNameBefore(entries[a], entries[b]); });
+            putInOrder(entries, order, count);
+        } else {
+            std::sort(entries, entries + count, importNameBefore);
+        }
         char previous[PATH_WIDTH] = {};
         size_t files = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -99,9 +124,20 @@ public:
             if (!quiet) noteLeftOut(report, child, why);
             entry.name[0] = '\0';  // the import skips a name it cannot see
         }
-        std::sort(entries, entries + count, filesFirst);
+        // Files first, each part still in name order.
         size_t firstFolder = 0;
-        while (firstFolder < count && !entries[firstFolder].folder) ++firstFolder;
+        if (order != nullptr) {
+            for (size_t i = 0; i < count; ++i)
+                if (!entries[i].folder) order[firstFolder++] = static_cast<uint32_t>(i);
+            for (size_t i = 0, k = firstFolder; i < count; ++i)
+                if (entries[i].folder) order[k++] = static_cast<uint32_t>(i);
+            putInOrder(entries, order, count);
+            delete[] order;
+        } else {
+            firstFolder = static_cast<size_t>(
+                std::stable_partition(entries, entries + count, [](const ImportName& e) { return !e.folder; }) -
+                entries);
+        }
         if (files > 0) takeFiles(path, length, root, entries, firstFolder);
         for (size_t i = firstFolder; i < count; ++i) {
             if (entries[i].name[0] == '\0') continue;
@@ -131,7 +167,7 @@ private:
         const uint32_t groups = groupCount(doc);
         ImportPlace place{static_cast<int>(groups) - 1, NO_SELECTION};
         const uint32_t taken = report.groupsTaken;
-        importFolder(doc, results, place, folder, entries, count, report);
+        importFolder(doc, results, place, folder, entries, count, report, titles);
         if (report.groupsTaken == taken) return;
         const uint32_t g = static_cast<uint32_t>(place.group);
         if (itemCount(doc, g) == 0) {
@@ -139,6 +175,7 @@ private:
             --report.groupsTaken;
             return;
         }
+        if (kept != nullptr) tell(g, path, length, root, entries, count);
         GroupRecord* record = group(doc, g);
         if (root) {
             std::memcpy(record->name, menuHeader(doc)->title, NAME_WIDTH);
@@ -148,12 +185,32 @@ private:
         putCut(record->name, path + below, length - below);
     }
 
+    // The entries are in the group's order now: importFolder sorted them.
+    void tell(uint32_t g, const char* path, size_t length, bool root, const ImportName* entries, size_t count) {
+        char (*paths)[PATH_WIDTH] = new (std::nothrow) char[count][PATH_WIDTH];
+        const char** names = new (std::nothrow) const char*[count];
+        if (paths != nullptr && names != nullptr) {
+            uint32_t told = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (entries[i].folder || isNoName(entries[i].name)) continue;
+                if (!childPath(path, length, entries[i].name, paths[told])) continue;
+                names[told] = paths[told];
+                ++told;
+            }
+            kept->taken(g, names, told, root);
+        }
+        delete[] names;
+        delete[] paths;
+    }
+
     MenuDocument& doc;
     const PathCheckResults& results;
     FolderLister& lister;
     const char* const* skip;
     size_t skipCount;
     ImportReport& report;
+    FileTitles* titles;
+    NewDiscGroups* kept;
 };
 
 }  // namespace
@@ -213,8 +270,8 @@ bool prepareNewDisc(MenuDocument& doc, const char* root, const char* menuName) {
 }
 
 void fillNewDisc(MenuDocument& doc, const PathCheckResults& results, FolderLister& lister, const char* const* skip,
-                 size_t skipCount, ImportReport& report) {
+                 size_t skipCount, ImportReport& report, FileTitles* titles, NewDiscGroups* groups) {
     char root[PATH_WIDTH];
     putCut(root, doc.setup->cdroot, results.rootLength);
-    Walk(doc, results, lister, skip, skipCount, report).folder(root);
+    Walk(doc, results, lister, skip, skipCount, report, titles, groups).folder(root);
 }

@@ -38,6 +38,18 @@ MenuFolderChoice chooseMenuFolder(FolderLister& lister, const char* root, char (
 // does not fit. The setup's check comes next, on the real folders.
 bool prepareNewDisc(MenuDocument& doc, const char* root, const char* menuName);
 
+// Told of each group New Disc from Folder keeps, with the full paths of the
+// folder's files in the group's order (some may have been left out); root
+// for the CD root's own group. The glue takes icons from them once the walk
+// is over, so that what it writes is not walked into.
+class NewDiscGroups {
+public:
+    virtual void taken(uint32_t g, const char* const* files, uint32_t count, bool root) = 0;
+
+protected:
+    ~NewDiscGroups() = default;
+};
+
 // After the setup passed its check: one group per folder that holds files,
 // the CD root's first (named as the title), then each folder below in name
 // order, each before the folders in it, named by its path below the CD root
@@ -45,6 +57,8 @@ bool prepareNewDisc(MenuDocument& doc, const char* root, const char* menuName);
 // Left out without a word: the menu directory, the build's AUTORUN.INF in
 // the CD root, the temporary files of saves and builds (~MB*, *.~??), and
 // the full paths in `skip` (the project being made). What else is left out
-// is in the report. Folder links are not followed.
+// is in the report. Folder links are not followed. Items are named from
+// `titles` as importFolder names them; `groups`, when given, hears of each group.
 void fillNewDisc(MenuDocument& doc, const PathCheckResults& results, FolderLister& lister, const char* const* skip,
-                 size_t skipCount, ImportReport& report);
+                 size_t skipCount, ImportReport& report, FileTitles* titles = nullptr,
+                 NewDiscGroups* groups = nullptr);

@@ -2,9 +2,72 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "bounded_text.h"
+#include "file_titles_win.h"
 #include "folder_listing_win.h"
+#include "program_icon_win.h"
 #include "project_load.h"
+
+namespace {
+
+// Each group's programs, kept for the icons until the walk is over: an .ICO
+// written beside the project inside the CD root is not to become an item.
+class GroupPrograms final : public NewDiscGroups {
+public:
+    ~GroupPrograms() {
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g) delete[] programs[g];
+    }
+
+    void taken(uint32_t g, const char* const* files, uint32_t count, bool isRoot) override {
+        if (g >= MAX_GROUPS || programs[g] != nullptr) return;
+        uint32_t found = 0;
+        for (uint32_t i = 0; i < count; ++i) found += titledKindOf(files[i]) == TitledKind::Program ? 1 : 0;
+        if (found == 0) return;
+        programs[g] = new (std::nothrow) char[found][PATH_WIDTH];
+        if (programs[g] == nullptr) return;
+        for (uint32_t i = 0; i < count; ++i)
+            if (titledKindOf(files[i]) == TitledKind::Program) lstrcpynA(programs[g][counts[g]++], files[i], PATH_WIDTH);
+        if (isRoot) root = static_cast<int>(g);
+    }
+
+    void setIcons(MenuDocument& doc) const {
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g) {
+            if (programs[g] == nullptr) continue;
+            const char* list[64];
+            uint32_t done = 0;
+            // A few at a time: the list of pointers stays on the stack.
+            while (done < counts[g] && groupIcon(doc, g)[0] == '\0') {
+                uint32_t n = 0;
+                while (n < 64 && done + n < counts[g]) {
+                    list[n] = programs[g][done + n];
+                    ++n;
+                }
+                setGroupIconFromPrograms(doc, g, list, n);
+                done += n;
+            }
+            if (static_cast<int>(g) != root) continue;
+            done = 0;
+            while (done < counts[g] && doc.mainIconPath[0] == '\0') {
+                uint32_t n = 0;
+                while (n < 64 && done + n < counts[g]) {
+                    list[n] = programs[g][done + n];
+                    ++n;
+                }
+                setMainIconFromPrograms(doc, list, n);
+                done += n;
+            }
+        }
+    }
+
+private:
+    char (*programs[MAX_GROUPS])[PATH_WIDTH] = {};
+    uint32_t counts[MAX_GROUPS] = {};
+    int root = -1;
+};
+
+}  // namespace
 
 NewDiscRun makeNewDisc(MenuDocument& doc, PathCheckResults& results, const char* folder, const char* const* skip,
                        size_t skipCount, ImportReport& report) {
@@ -36,7 +99,9 @@ NewDiscRun makeNewDisc(MenuDocument& doc, PathCheckResults& results, const char*
         run.outcome = NewDiscOutcome::SetupRejected;
         return run;
     }
-    fillNewDisc(doc, results, lister, skip, skipCount, report);
+    GroupPrograms icons;
+    fillNewDisc(doc, results, lister, skip, skipCount, report, &systemFileTitles(), &icons);
+    icons.setIcons(doc);
     run.outcome = NewDiscOutcome::Made;
     return run;
 }
