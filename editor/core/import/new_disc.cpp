@@ -51,23 +51,9 @@ bool childPath(const char* folder, size_t length, const char* name, char (&path)
 }
 
 // Files before folders; among each, the import's order.
-// Names are a whole path wide each: the sorts move indices, and each name
-// is moved once or twice, by swaps into its place. `order` holds the
-// entries' indices in the order wanted, and room for 2 * count more.
-void putInOrder(ImportName* entries, uint32_t* order, size_t count) {
-    uint32_t* where = order + count;  // where an entry is now
-    uint32_t* which = where + count;  // which entry a place holds now
-    for (size_t i = 0; i < count; ++i) where[i] = which[i] = static_cast<uint32_t>(i);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t wanted = order[i], from = where[wanted];
-        if (from == i) continue;
-        std::swap(entries[i], entries[from]);
-        const uint32_t moved = which[i];
-        which[from] = moved;
-        where[moved] = from;
-        which[i] = wanted;
-        where[wanted] = static_cast<uint32_t>(i);
-    }
+bool filesFirst(const ImportName& a, const ImportName& b) {
+    if (a.folder != b.folder) return !a.folder;
+    return importNameBefore(a, b);
 }
 
 class Walk {
@@ -86,16 +72,7 @@ public:
         }
         const size_t length = boundedLength(path, PATH_WIDTH);
         const bool root = length == results.rootLength;
-        // Without room for the indices, the names themselves are sorted.
-        uint32_t* order = count > 0 ? new (std::nothrow) uint32_t[3 * count] : nullptr;
-        if (order != nullptr) {
-            for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
-            std::sort(order, order + count,
-                      [entries](uint32_t a, uint32_t b) { return importNameBefore(entries[a], entries[b]); });
-            putInOrder(entries, order, count);
-        } else {
-            std::sort(entries, entries + count, importNameBefore);
-        }
+        std::sort(entries, entries + count, importNameBefore);
         char previous[PATH_WIDTH] = {};
         size_t files = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -124,20 +101,9 @@ public:
             if (!quiet) noteLeftOut(report, child, why);
             entry.name[0] = '\0';  // the import skips a name it cannot see
         }
-        // Files first, each part still in name order.
+        std::sort(entries, entries + count, filesFirst);
         size_t firstFolder = 0;
-        if (order != nullptr) {
-            for (size_t i = 0; i < count; ++i)
-                if (!entries[i].folder) order[firstFolder++] = static_cast<uint32_t>(i);
-            for (size_t i = 0, k = firstFolder; i < count; ++i)
-                if (entries[i].folder) order[k++] = static_cast<uint32_t>(i);
-            putInOrder(entries, order, count);
-            delete[] order;
-        } else {
-            firstFolder = static_cast<size_t>(
-                std::stable_partition(entries, entries + count, [](const ImportName& e) { return !e.folder; }) -
-                entries);
-        }
+        while (firstFolder < count && !entries[firstFolder].folder) ++firstFolder;
         if (files > 0) takeFiles(path, length, root, entries, firstFolder);
         for (size_t i = firstFolder; i < count; ++i) {
             if (entries[i].name[0] == '\0') continue;
