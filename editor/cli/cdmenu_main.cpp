@@ -244,12 +244,14 @@ bool exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_
 // New Disc from Folder into a project that does not exist yet; nothing is
 // written before every name has passed.
 CliExit makeNewProject(const CliCommand& command) {
+    // Known by its long, full name, as the editor and the other verbs know it,
+    // so that the checks below see the files a short spelling would hide.
     static char project[PATH_WIDTH];
-    const DWORD length = GetFullPathNameA(command.project, PATH_WIDTH, project, nullptr);
-    if (length == 0 || length >= PATH_WIDTH) {
+    if (!longFullName(command.project, project)) {
         say(command.project, "the path is too long or not a path");
         return CliExit::Unusable;
     }
+    const DWORD length = lstrlenA(project);
     static MenuDocument doc;
     static char data[PATH_WIDTH];
     if (length < 5 || lstrcmpiA(project + length - 4, ".TL2") != 0 ||
