@@ -552,7 +552,7 @@ TEST(Cdmenu, ASecondBuildOfOneMenuIsRefusedWhileTheFirstRunsAndTheFirstEndsWhole
 
     TestDocument t;
     PathCheckResults results{};
-    ASSERT_EQ(loadProjectFiles(tree.project.c_str(), t.doc, results).result, LoadResult::Loaded);
+    ASSERT_EQ(loadProjectFiles(tree.project.c_str(), static_cast<uint16_t>(tree.project.size() - 3), t.doc, results).result, LoadResult::Loaded);
     SetCurrentDirectoryA("M:\\");  // the load left the CD root current: the tree must stay removable
     const std::string carried = gui::readFile(gui::fromUnixPath(DIST_DIR "/MENU.EXE"));
     ASSERT_FALSE(carried.empty());
