@@ -53,7 +53,9 @@ bool settled(HWND window, DWORD timeoutMs) {
 }
 
 bool dialogComplete(HWND dialog) {
-    if (windowText(dialog).empty()) return false;
+    // A dialog without a title bar (the about box) has no caption to wait for.
+    const bool captioned = (GetWindowLongA(dialog, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+    if (captioned && windowText(dialog).empty()) return false;
     HWND text = GetDlgItem(dialog, 0xFFFF);
     return text == nullptr || !windowText(text).empty();
 }

@@ -46,7 +46,8 @@ std::string windowText(HWND window);
 // Whether the window's thread answers a message within the time: then it has
 // done what it was doing when the window was found.
 bool settled(HWND window, DWORD timeoutMs);
-// A dialog with its caption, and a message box with its text as well.
+// A dialog with its caption (when it has a title bar), and a message box
+// with its text as well.
 bool dialogComplete(HWND dialog);
 // A message box of any process with this caption, complete (see dialogComplete).
 HWND waitForMessageBox(const char* caption, DWORD timeoutMs = DEFAULT_WAIT_MS);
