@@ -177,7 +177,9 @@ bool chooseSaveName() {
     char chosen[PATH_WIDTH] = {};
     OPENFILENAMEA dialog = projectDialog(chosen, SAVE_DIALOG_TITLE, SAVE_DIALOG_FLAGS);
     bool foreign = false;
-    if (refused(saveFileNameInCodePage(dialog, &foreign), foreign)) return false;
+    // The answer first: the order in which a call's arguments are worked out is the compiler's.
+    const FileChoice choice = saveFileNameInCodePage(dialog, &foreign);
+    if (refused(choice, foreign)) return false;
     // The name the project is known by is its long, full one, whatever was typed.
     char name[PATH_WIDTH];
     if (!longFullName(chosen, name)) {
@@ -215,7 +217,8 @@ void openProject() {
     std::memcpy(chosen, doc.fileName, PATH_WIDTH);
     OPENFILENAMEA dialog = projectDialog(chosen, OPEN_DIALOG_TITLE, OPEN_DIALOG_FLAGS);
     bool foreign = false;
-    if (refused(openFileNameInCodePage(dialog, &foreign, 1), foreign)) return;
+    const FileChoice choice = openFileNameInCodePage(dialog, &foreign, 1);
+    if (refused(choice, foreign)) return;
 
     // A short or relative spelling would hide the project's interrupted save
     // and name a second data file: the project is known by its long name.
