@@ -367,7 +367,7 @@ private:
 
     // No name of a file or folder in it: the folder itself, its parent, nothing.
     static bool isNoName(const char* name) {
-        return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+        return name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
     }
 
     MenuDocument& doc;
