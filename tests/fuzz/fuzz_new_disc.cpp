@@ -23,6 +23,7 @@ struct Entry {
     ImportName name;
     int parent;  // -1: the root
     char path[PATH_WIDTH];
+    size_t pathLength;
 };
 
 // The harness's own compares, in its own untraced code: strcasecmp and
@@ -51,8 +52,10 @@ public:
     ImportName* list(const char* folder, size_t& count) override {
         int at = -2;
         if (sameCaseless(folder, "M:\\D")) at = -1;
+        const size_t length = std::strlen(folder);
         for (size_t e = 0; e < entryCount && at == -2; ++e)
-            if (entries[e].name.folder && !entries[e].name.link && sameCaseless(folder, entries[e].path))
+            if (entries[e].name.folder && !entries[e].name.link && entries[e].pathLength == length &&
+                sameCaseless(folder, entries[e].path))
                 at = static_cast<int>(e);
         if (at == -2) return nullptr;
         FUZZ_CHECK(open <= static_cast<int>(MOST));
@@ -107,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e.name.foreign = (kind & 0x18) == 0x18;
         const char* parentPath = e.parent < 0 ? "M:\\D" : entries[e.parent].path;
         if (std::strlen(parentPath) + 1 + std::strlen(name) >= PATH_WIDTH) continue;
-        std::snprintf(e.path, PATH_WIDTH, "%s\\%s", parentPath, name);
+        e.pathLength = static_cast<size_t>(std::snprintf(e.path, PATH_WIDTH, "%s\\%s", parentPath, name));
         ++entryCount;
     }
 

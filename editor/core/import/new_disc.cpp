@@ -89,7 +89,10 @@ public:
                 continue;
             }
             const bool same = previous[0] != '\0' && sameNameButCase(previous, entry.name);
-            putCut(previous, entry.name, boundedLength(entry.name, PATH_WIDTH));
+            // Only the name and its terminator: sameNameButCase reads no further.
+            size_t previousLength = boundedLength(entry.name, PATH_WIDTH - 1);
+            std::memcpy(previous, entry.name, previousLength);
+            previous[previousLength] = '\0';
             char child[PATH_WIDTH];
             const bool fits = childPath(path, length, entry.name, child);
             const bool quiet = fits && leftOutQuietly(child, entry, root);
