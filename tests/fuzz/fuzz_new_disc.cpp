@@ -6,8 +6,6 @@
 // file is taken twice (not even under a name that differs only in case),
 // nothing of the menu directory is taken, and the menu folder chosen is new
 // or an empty folder.
-#include <strings.h>
-
 #include <cstring>
 
 #include "fuzz_input.h"
@@ -25,7 +23,22 @@ struct Entry {
     ImportName name;
     int parent;  // -1: the root
     char path[PATH_WIDTH];
+    size_t pathLength;
 };
+
+// The harness's own compares, in its own untraced code: strcasecmp and
+// strcmp would hand each of them to the fuzzer's hooks too.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+bool sameCaseless(const char* a, const char* b) {
+    for (; lower(*a) == lower(*b); ++a, ++b)
+        if (*a == '\0') return true;
+    return false;
+}
+bool same(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == '\0') return true;
+    return false;
+}
 
 Entry entries[MOST];
 size_t entryCount;
@@ -38,9 +51,11 @@ public:
     int open = 0;
     ImportName* list(const char* folder, size_t& count) override {
         int at = -2;
-        if (strcasecmp(folder, "M:\\D") == 0) at = -1;
+        if (sameCaseless(folder, "M:\\D")) at = -1;
+        const size_t length = std::strlen(folder);
         for (size_t e = 0; e < entryCount && at == -2; ++e)
-            if (entries[e].name.folder && !entries[e].name.link && strcasecmp(folder, entries[e].path) == 0)
+            if (entries[e].name.folder && !entries[e].name.link && entries[e].pathLength == length &&
+                sameCaseless(folder, entries[e].path))
                 at = static_cast<int>(e);
         if (at == -2) return nullptr;
         FUZZ_CHECK(open <= static_cast<int>(MOST));
@@ -76,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t kind = in.byte();
         const size_t parentPick = in.byte();
         const char* name = NAMES[in.byte() % NAME_COUNT];
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (same(name, ".") || same(name, "..")) continue;
         // Folders only as parents: the root or an earlier plain folder.
         int folders[MOST + 1];
         size_t folderCount = 0;
@@ -87,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // One name once in a folder, as a file system holds it.
         bool twice = false;
         for (size_t p = 0; p < entryCount; ++p)
-            twice = twice || (entries[p].parent == e.parent && std::strcmp(entries[p].name.name, name) == 0);
+            twice = twice || (entries[p].parent == e.parent && same(entries[p].name.name, name));
         if (twice) continue;
         std::strcpy(e.name.name, name);
         e.name.folder = (kind & 1) != 0;
@@ -95,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e.name.foreign = (kind & 0x18) == 0x18;
         const char* parentPath = e.parent < 0 ? "M:\\D" : entries[e.parent].path;
         if (std::strlen(parentPath) + 1 + std::strlen(name) >= PATH_WIDTH) continue;
-        std::snprintf(e.path, PATH_WIDTH, "%s\\%s", parentPath, name);
+        e.pathLength = static_cast<size_t>(std::snprintf(e.path, PATH_WIDTH, "%s\\%s", parentPath, name));
         ++entryCount;
     }
 
@@ -109,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MenuFolderChoice choice = chooseMenuFolder(tree, "M:\\D", menu);
     FUZZ_CHECK(tree.open == 0);
     for (size_t e = 0; e < entryCount; ++e) {
-        if (entries[e].parent != -1 || strcasecmp(entries[e].name.name, menu) != 0) continue;
+        if (entries[e].parent != -1 || !sameCaseless(entries[e].name.name, menu)) continue;
         FUZZ_CHECK(choice == MenuFolderChoice::Use && entries[e].name.folder && !entries[e].name.link);
         for (size_t c = 0; c < entryCount; ++c) FUZZ_CHECK(entries[c].parent != static_cast<int>(e));
     }
@@ -131,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(std::strncmp(location, "..\\", 3) == 0);
             for (uint32_t h = 0; h <= g; ++h)
                 for (uint32_t j = 0; j < (h == g ? i : itemCount(doc, h)); ++j)
-                    FUZZ_CHECK(strcasecmp(location, item(doc, h, j)->location) != 0);
+                    FUZZ_CHECK(!sameCaseless(location, item(doc, h, j)->location));
         }
     }
     return 0;

@@ -8,11 +8,18 @@
 
 namespace {
 
-size_t boundedLength(const char* text, size_t width) {
-    size_t length = 0;
-    while (length < width && text[length] != '\0') ++length;
-    return length;
-}
+// ASCII letters upper-cased by a look-up, not by a range test on each byte:
+// name compares run over every name of a listing, many times in a sort.
+struct FoldTable {
+    unsigned char c[256];
+    constexpr FoldTable() : c() {
+        for (int i = 0; i < 256; ++i) c[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 0x20 : i);
+    }
+};
+constexpr FoldTable FOLD{};
+
+// The library's scan: a loop of our own would trace two compares a byte under the fuzzer.
+size_t boundedLength(const char* text, size_t width) { return strnlen(text, width); }
 
 // As an edit control limited to the field hands typed text back: the first
 // W - 1 characters and a terminator; the rest of the field stays clear.
@@ -306,7 +313,8 @@ private:
         place = {static_cast<int>(g), NO_SELECTION};
         ++report.groupsTaken;
 
-        std::sort(entries, entries + count, [](const ImportName& a, const ImportName& b) { return byName(a, b); });
+        // New Disc from Folder hands them in order already.
+        if (!std::is_sorted(entries, entries + count, byName)) std::sort(entries, entries + count, byName);
         const size_t length = boundedLength(folder.path, PATH_WIDTH);
         const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
         // Without titles, or without room to read them first, each is taken as it comes.
@@ -342,21 +350,24 @@ public:
 private:
     // Letters compared without case, as the file manager lists names; then byte for byte.
     static bool byName(const ImportName& a, const ImportName& b) {
-        auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
         const auto* x = reinterpret_cast<const unsigned char*>(a.name);
         const auto* y = reinterpret_cast<const unsigned char*>(b.name);
-        int exact = 0;
-        for (size_t i = 0; i < PATH_WIDTH; ++i) {
-            if (fold(x[i]) != fold(y[i])) return fold(x[i]) < fold(y[i]);
-            if (exact == 0 && x[i] != y[i]) exact = x[i] < y[i] ? -1 : 1;
+        // The common start is equal either way; the first byte that differs
+        // breaks a tie, unless a letter further on differs without case.
+        size_t i = 0;
+        while (i < PATH_WIDTH && x[i] == y[i] && x[i] != '\0') ++i;
+        if (i == PATH_WIDTH || x[i] == y[i]) return false;
+        const bool exactBefore = x[i] < y[i];
+        for (; i < PATH_WIDTH; ++i) {
+            if (FOLD.c[x[i]] != FOLD.c[y[i]]) return FOLD.c[x[i]] < FOLD.c[y[i]];
             if (x[i] == '\0') break;
         }
-        return exact < 0;
+        return exactBefore;
     }
 
     // No name of a file or folder in it: the folder itself, its parent, nothing.
     static bool isNoName(const char* name) {
-        return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+        return name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
     }
 
     MenuDocument& doc;
@@ -423,9 +434,10 @@ void noteLeftOut(ImportReport& report, const char* path, ImportRefusal why) {
 bool importNameBefore(const ImportName& a, const ImportName& b) { return Importer::before(a, b); }
 
 bool sameNameButCase(const char* a, const char* b) {
-    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; };
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
     for (size_t i = 0; i < PATH_WIDTH; ++i) {
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+        if (FOLD.c[x[i]] != FOLD.c[y[i]]) return false;
         if (a[i] == '\0') return true;
     }
     return true;

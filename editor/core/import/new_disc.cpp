@@ -12,11 +12,8 @@ namespace {
 constexpr char NEW_DISC_STARTUP_TEXT[] = "Choose a group, then double-click an item to open it.";
 constexpr char BUILD_AUTORUN_NAME[] = "AUTORUN.INF";
 
-size_t boundedLength(const char* text, size_t width) {
-    size_t length = 0;
-    while (length < width && text[length] != '\0') ++length;
-    return length;
-}
+// The library's scan: a loop of our own would trace two compares a byte under the fuzzer.
+size_t boundedLength(const char* text, size_t width) { return strnlen(text, width); }
 
 template <size_t W>
 void putCut(char (&field)[W], const char* text, size_t length) {
@@ -26,7 +23,7 @@ void putCut(char (&field)[W], const char* text, size_t length) {
 }
 
 bool isNoName(const char* name) {
-    return name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    return name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
 }
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
@@ -72,17 +69,30 @@ public:
         }
         const size_t length = boundedLength(path, PATH_WIDTH);
         const bool root = length == results.rootLength;
-        std::sort(entries, entries + count, importNameBefore);
+        // A listing of a usual size is ordered by index, on the stack: the
+        // records are too large to be moved about by a sort.
+        uint16_t order[ORDERED_HERE];
+        const bool ordered = count <= ORDERED_HERE;
+        if (ordered) {
+            for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint16_t>(i);
+            std::sort(order, order + count,
+                      [entries](uint16_t a, uint16_t b) { return importNameBefore(entries[a], entries[b]); });
+        } else {
+            std::sort(entries, entries + count, importNameBefore);
+        }
         char previous[PATH_WIDTH] = {};
         size_t files = 0;
         for (size_t i = 0; i < count; ++i) {
-            ImportName& entry = entries[i];
+            ImportName& entry = entries[ordered ? order[i] : i];
             if (isNoName(entry.name)) {
                 entry.name[0] = '\0';
                 continue;
             }
             const bool same = previous[0] != '\0' && sameNameButCase(previous, entry.name);
-            putCut(previous, entry.name, boundedLength(entry.name, PATH_WIDTH));
+            // Only the name and its terminator: sameNameButCase reads no further.
+            size_t previousLength = boundedLength(entry.name, PATH_WIDTH - 1);
+            std::memcpy(previous, entry.name, previousLength);
+            previous[previousLength] = '\0';
             char child[PATH_WIDTH];
             const bool fits = childPath(path, length, entry.name, child);
             const bool quiet = fits && leftOutQuietly(child, entry, root);
@@ -101,7 +111,8 @@ public:
             if (!quiet) noteLeftOut(report, child, why);
             entry.name[0] = '\0';  // the import skips a name it cannot see
         }
-        std::sort(entries, entries + count, filesFirst);
+        if (ordered) arrangeFilesFirst(entries, order, count);
+        else std::sort(entries, entries + count, filesFirst);
         size_t firstFolder = 0;
         while (firstFolder < count && !entries[firstFolder].folder) ++firstFolder;
         if (files > 0) takeFiles(path, length, root, entries, firstFolder);
@@ -114,6 +125,39 @@ public:
     }
 
 private:
+    static constexpr size_t ORDERED_HERE = 256;
+
+    // From the names' order (some now empty) to filesFirst's: the empty ones
+    // first among the files and among the folders, as sorting would put them;
+    // then each record is moved once, along the cycles of the permutation.
+    static void arrangeFilesFirst(ImportName* entries, const uint16_t* byName, size_t count) {
+        // Where each of the four runs starts: empty files, files, empty folders, folders.
+        size_t runs[4] = {};
+        for (size_t i = 0; i < count; ++i) {
+            const ImportName& entry = entries[i];
+            ++runs[(entry.folder ? 2 : 0) + (entry.name[0] != '\0' ? 1 : 0)];
+        }
+        size_t at[4] = {0, runs[0], runs[0] + runs[1], runs[0] + runs[1] + runs[2]};
+        uint16_t from[ORDERED_HERE];
+        for (size_t i = 0; i < count; ++i) {
+            const ImportName& entry = entries[byName[i]];
+            from[at[(entry.folder ? 2 : 0) + (entry.name[0] != '\0' ? 1 : 0)]++] = byName[i];
+        }
+        for (size_t start = 0; start < count; ++start) {
+            if (from[start] == start) continue;
+            const ImportName held = entries[start];
+            size_t to = start;
+            while (from[to] != start) {
+                const size_t next = from[to];
+                entries[to] = entries[next];
+                from[to] = static_cast<uint16_t>(to);
+                to = next;
+            }
+            entries[to] = held;
+            from[to] = static_cast<uint16_t>(to);
+        }
+    }
+
     // Not the author's files: the menu and what the build, a save or this project makes.
     bool leftOutQuietly(const char* path, const ImportName& entry, bool root) const {
         if (entry.folder) return sameNameButCase(path, doc.setup->menudir);

@@ -5,11 +5,8 @@
 namespace {
 
 // Fields may come from a file or an edit control; never read past their width.
-size_t boundedLength(const char* text, size_t width) {
-    size_t length = 0;
-    while (length < width && text[length] != '\0') ++length;
-    return length;
-}
+// The library's scan: a loop of our own would trace two compares a byte under the fuzzer.
+size_t boundedLength(const char* text, size_t width) { return strnlen(text, width); }
 
 constexpr size_t DRIVE_ROOT_LENGTH = 3;
 
