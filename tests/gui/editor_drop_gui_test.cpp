@@ -214,8 +214,10 @@ TEST(DropOnTheEditor, NamesThatDifferOnlyInCaseBecomeOneItem) {
     e.closeWith(dialog, IDOK);
 
     ASSERT_TRUE(e.drop(IDC_GROUPS, {manual}));
+    // In a dropped folder the twin is known by its listing before any item is made.
     EXPECT_EQ(e.message(), "1 left out (what was taken stays):\n" + manual +
-                               "\\index.html: the group has it already, as item \"Index\"" + why);
+                               "\\index.html: another name in its folder differs from it only in case, and "
+                               "Windows reaches one of them through both");
     EXPECT_EQ(e.items(), (Names{"Index", "page"}));
 
     // Files the group holds, in another case, and one twice in one drop.
