@@ -714,6 +714,11 @@ TEST(FileImportTitles, TableOfDrops) {
          {"I1", "Tool"},
          {"", ""}},
         {"a file that says nothing", {}, {"PLAIN.TXT"}, {"I1", "PLAIN"}, {"", ""}},
+        {"a title the name of a file whose own title gave way",
+         {{"M:\\CD\\A.HTM", "Twin", ""}, {"M:\\CD\\B.HTM", "Twin", ""}, {"M:\\CD\\C.HTM", "a", ""}},
+         {"A.HTM", "B.HTM", "C.HTM"},
+         {"I1", "A", "B", "C"},
+         {"", "", "", ""}},
     };
     for (const Case& c : cases) {
         Menu m;

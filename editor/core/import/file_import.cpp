@@ -284,18 +284,27 @@ private:
             FileTitle title{};
             if (titles->read(list[i].path, title)) takeTitle(title, found[i]);
         }
-        // Against the other files' titles, or their names where they have none, and the group's items.
         const bool inGroup = place.group >= 0 && static_cast<uint32_t>(place.group) < groupCount(doc);
         const uint32_t items = inGroup ? itemCount(doc, static_cast<uint32_t>(place.group)) : 0;
+        // A title two files share names neither; nor one an item of the group has.
         for (size_t i = 0; i < count; ++i) {
             if (found[i].name[0] == '\0') continue;
-            for (size_t j = 0; j < count && !found[i].shared; ++j) {
-                if (j == i) continue;
-                const char* other = found[j].name[0] != '\0' ? found[j].name : found[j].stem;
-                found[i].shared = sameName(found[i].name, other);
-            }
+            for (size_t j = 0; j < count && !found[i].shared; ++j)
+                found[i].shared = j != i && found[j].name[0] != '\0' && sameName(found[i].name, found[j].name);
             for (uint32_t k = 0; k < items && !found[i].shared; ++k)
                 found[i].shared = sameName(found[i].name, item(doc, static_cast<uint32_t>(place.group), k)->name);
+        }
+        // A file named by its name (no title, or one that gave way) may take
+        // another's title: that title gives way too, until every name stands.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t i = 0; i < count; ++i) {
+                if (found[i].name[0] == '\0' || found[i].shared) continue;
+                for (size_t j = 0; j < count && !found[i].shared; ++j)
+                    found[i].shared = j != i && (found[j].name[0] == '\0' || found[j].shared) &&
+                                      sameName(found[i].name, found[j].stem);
+                changed = changed || found[i].shared;
+            }
         }
     }
 
