@@ -211,7 +211,16 @@ TEST(FileDialogPaths, EveryDialogTakesUpTo259CharactersAndNamesALongerPath) {
         EXPECT_TRUE(gui::waitUntil([&] { return gui::controlText(e.window, IDC_TITLE) != "Saved"; }, 5000));
         const std::string fresh = gui::controlText(e.window, IDC_TITLE);
         PostMessageA(e.window, WM_COMMAND, CMD_OPEN, 0);
-        e.expectRefusal(e.choose(OPEN_TITLE, project), fits, "Open");
+        const Editor::Said opened = e.choose(OPEN_TITLE, project);
+        if (fits) {
+            // A copy: it names the short project's data file, and the one beside it is read, in one line.
+            const std::string named = shortProject.substr(0, shortProject.size() - 4) + ".DAT";
+            EXPECT_EQ(opened.byDialog, "") << "Open";
+            EXPECT_EQ(opened.byEditor.rfind("The project names its data file as " + named + ",", 0), 0u)
+                << opened.byEditor;
+        } else {
+            e.expectRefusal(opened, fits, "Open");
+        }
         EXPECT_EQ(gui::controlText(e.window, IDC_TITLE), fits ? "Saved" : fresh) << "Open";
         if (!fits) e.setup();  // a loaded project brings its own
     }
