@@ -5,6 +5,7 @@
 #include <new>
 
 #include "bounded_text.h"
+#include "import_text.h"
 
 namespace {
 
@@ -18,17 +19,8 @@ struct FoldTable {
 };
 constexpr FoldTable FOLD{};
 
-// The library's scan: a loop of our own would trace two compares a byte under the fuzzer.
-size_t boundedLength(const char* text, size_t width) { return strnlen(text, width); }
-
-// As an edit control limited to the field hands typed text back: the first
-// W - 1 characters and a terminator; the rest of the field stays clear.
-template <size_t W>
-void putCut(char (&field)[W], const char* text, size_t length) {
-    if (length > W - 1) length = W - 1;
-    std::memset(field, 0, W);
-    std::memcpy(field, text, length);
-}
+using import_text::boundedLength;
+using import_text::putCut;
 
 template <size_t W>
 void copyPath(char (&field)[W], const char* text) {

@@ -6,21 +6,15 @@
 #include <new>
 
 #include "bounded_text.h"
+#include "import_text.h"
 
 namespace {
 
 constexpr char NEW_DISC_STARTUP_TEXT[] = "Choose a group, then double-click an item to open it.";
 constexpr char BUILD_AUTORUN_NAME[] = "AUTORUN.INF";
 
-// The library's scan: a loop of our own would trace two compares a byte under the fuzzer.
-size_t boundedLength(const char* text, size_t width) { return strnlen(text, width); }
-
-template <size_t W>
-void putCut(char (&field)[W], const char* text, size_t length) {
-    if (length > W - 1) length = W - 1;
-    std::memset(field, 0, W);
-    std::memcpy(field, text, length);
-}
+using import_text::boundedLength;
+using import_text::putCut;
 
 bool isNoName(const char* name) {
     return name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
