@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <cstdlib>
 
 #include "bounded_text.h"
 #include "import_text.h"
@@ -21,6 +21,7 @@ constexpr FoldTable FOLD{};
 
 using import_text::boundedLength;
 using import_text::putCut;
+using import_text::zeroedArray;
 
 template <size_t W>
 void copyPath(char (&field)[W], const char* text) {
@@ -95,13 +96,13 @@ public:
     // share names neither.
     // In a dropped folder, its folders are left out as such.
     void files(const ImportPath* list, size_t count, bool inFolder = false) {
-        Titled* found = titles != nullptr && count > 0 ? new (std::nothrow) Titled[count]() : nullptr;
+        Titled* found = titles != nullptr && count > 0 ? zeroedArray<Titled>(count) : nullptr;
         if (found != nullptr) readTitles(list, count, found);
         for (size_t i = 0; i < count; ++i) {
             if (inFolder && list[i].folder) leaveOut(list[i].path, ImportRefusal::Subfolder);
             else file(list[i], found != nullptr ? &found[i] : nullptr);
         }
-        delete[] found;
+        std::free(found);
     }
 
     LeftOut* leaveOut(const char* path, ImportRefusal why) {
@@ -319,7 +320,7 @@ private:
         const size_t length = boundedLength(folder.path, PATH_WIDTH);
         const size_t trimmed = length > 0 && folder.path[length - 1] == '\\' ? length - 1 : length;
         // Without titles, or without room to read them first, each is taken as it comes.
-        ImportPath* paths = titles != nullptr && count > 0 ? new (std::nothrow) ImportPath[count]() : nullptr;
+        ImportPath* paths = titles != nullptr && count > 0 ? zeroedArray<ImportPath>(count) : nullptr;
         size_t listed = 0;
         const char* previous = nullptr;
         for (size_t i = 0; i < count; ++i) {
@@ -342,7 +343,7 @@ private:
             else if (paths == nullptr) files(&path, 1, true);
         }
         if (paths != nullptr) files(paths, listed, true);
-        delete[] paths;
+        std::free(paths);
     }
 
 public:

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace import_text {
 
@@ -17,6 +19,15 @@ void putCut(char (&field)[W], const char* text, size_t length) {
     if (length > W - 1) length = W - 1;
     std::memset(field, 0, W);
     std::memcpy(field, text, length);
+}
+
+// Zeroed scratch space, given back with std::free. Not new (std::nothrow):
+// linked statically, the library's operator brings its exception handling,
+// demangler and printf into every program, 170 KB for nothing.
+template <class T>
+T* zeroedArray(size_t count) {
+    static_assert(std::is_trivial_v<T>);
+    return static_cast<T*>(std::calloc(count, sizeof(T)));
 }
 
 }  // namespace import_text

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <cstdlib>
 
 #include "bounded_text.h"
 #include "import_text.h"
@@ -15,6 +15,7 @@ constexpr char BUILD_AUTORUN_NAME[] = "AUTORUN.INF";
 
 using import_text::boundedLength;
 using import_text::putCut;
+using import_text::zeroedArray;
 
 bool isNoName(const char* name) {
     return name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')));
@@ -191,8 +192,8 @@ private:
 
     // The entries are in the group's order now: importFolder sorted them.
     void tell(uint32_t g, const char* path, size_t length, bool root, const ImportName* entries, size_t count) {
-        char (*paths)[PATH_WIDTH] = new (std::nothrow) char[count][PATH_WIDTH];
-        const char** names = new (std::nothrow) const char*[count];
+        char (*paths)[PATH_WIDTH] = zeroedArray<char[PATH_WIDTH]>(count);
+        const char** names = zeroedArray<const char*>(count);
         if (paths != nullptr && names != nullptr) {
             uint32_t told = 0;
             for (size_t i = 0; i < count; ++i) {
@@ -203,8 +204,8 @@ private:
             }
             kept->taken(g, names, told, root);
         }
-        delete[] names;
-        delete[] paths;
+        std::free(names);
+        std::free(paths);
     }
 
     MenuDocument& doc;

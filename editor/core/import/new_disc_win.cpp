@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include <new>
+#include <cstdlib>
 
 #include "bounded_text.h"
 #include "file_titles_win.h"
 #include "folder_listing_win.h"
+#include "import_text.h"
 #include "program_icon_win.h"
 #include "project_load.h"
 
@@ -17,7 +18,7 @@ namespace {
 class GroupPrograms final : public NewDiscGroups {
 public:
     ~GroupPrograms() {
-        for (uint32_t g = 0; g < MAX_GROUPS; ++g) delete[] programs[g];
+        for (uint32_t g = 0; g < MAX_GROUPS; ++g) std::free(programs[g]);
     }
 
     void taken(uint32_t g, const char* const* files, uint32_t count, bool isRoot) override {
@@ -25,7 +26,7 @@ public:
         uint32_t found = 0;
         for (uint32_t i = 0; i < count; ++i) found += titledKindOf(files[i]) == TitledKind::Program ? 1 : 0;
         if (found == 0) return;
-        programs[g] = new (std::nothrow) char[found][PATH_WIDTH];
+        programs[g] = import_text::zeroedArray<char[PATH_WIDTH]>(found);
         if (programs[g] == nullptr) return;
         for (uint32_t i = 0; i < count; ++i)
             if (titledKindOf(files[i]) == TitledKind::Program) lstrcpynA(programs[g][counts[g]++], files[i], PATH_WIDTH);
