@@ -4,8 +4,8 @@
 #   tools/dpi-screenshots.sh DPI OUT [DIST]
 # DPI is 96, 144 or 192; OUT receives player-startup, player-group,
 # player-about, editor-main, editor-setup, editor-group, editor-item,
-# editor-about, editor-open, editor-icon and editor-addfiles (.png, and .rgb:
-# raw pixels for a byte-for-byte comparison).
+# editor-about, editor-newdisc, editor-open, editor-icon and editor-addfiles
+# (.png, and .rgb: raw pixels for a byte-for-byte comparison).
 # DIST (default dist/) holds the MENU.EXE and MENUEDIT.EXE to picture.
 # Uses the build tree's Wine prefix; its DPI is set back to 96 afterwards.
 set -euo pipefail
@@ -103,7 +103,7 @@ wait_for '"Tessaloom v2.01'
 run editor group 0
 run editor item 2
 shot editor-main
-for dialog in setup:24331 group:24328 item:24329 about:24335; do
+for dialog in setup:24331 group:24328 item:24329 about:24335 newdisc:24351; do
   run editor command "${dialog#*:}"
   shot "editor-${dialog%%:*}"
   run editor dismiss
