@@ -34,9 +34,11 @@ mkdir -p "$source_copy"
    | tar --null -T - -cf -) | tar -xf - -C "$source_copy"
 
 start=$SECONDS
+# Not niced: CTest runs this alone, and a niced build starves behind any busy
+# process on the machine until it outruns the test's time limit.
 if ! { cmake -S "$source_copy" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$source_copy/cmake/mingw-i686.cmake" \
          -DCMAKE_BUILD_TYPE=MinSizeRel -DDIST_DIR="$other" >"$work/second/configure.log" 2>&1 &&
-       nice cmake --build "$tree" --parallel 2 --target release >"$work/second/build.log" 2>&1; }; then
+       cmake --build "$tree" --parallel 2 --target release >"$work/second/build.log" 2>&1; }; then
   tail -n 30 "$work/second/configure.log" "$work/second/build.log" >&2
   echo "check-reproducible: the second build failed (logs in $work/second)" >&2
   exit 2
