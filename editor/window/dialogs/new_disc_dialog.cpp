@@ -1,9 +1,8 @@
 // New Disc from Folder's dialog: one folder, checked before the dialog closes.
 #include "new_disc_dialog.h"
 
-#include <shlobj.h>
-
 #include "centre_window.h"
+#include "folder_browse.h"
 #include "resource.h"
 
 namespace {
@@ -13,17 +12,8 @@ struct Data {
 };
 
 void browse(HWND dialog) {
-    char chosen[MAX_PATH] = {};
-    BROWSEINFOA info = {};
-    info.hwndOwner = dialog;
-    info.pszDisplayName = chosen;
-    info.lpszTitle = TITLE_BROWSE_NEW_DISC;
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-    LPITEMIDLIST list = SHBrowseForFolderA(&info);
-    if (list == nullptr) return;
-    const bool gotPath = SHGetPathFromIDListA(list, chosen);
-    CoTaskMemFree(list);
-    if (gotPath) SetDlgItemTextA(dialog, IDC_NEW_DISC_FOLDER, chosen);
+    char chosen[MAX_PATH];
+    if (browseForFolder(dialog, TITLE_BROWSE_NEW_DISC, chosen)) SetDlgItemTextA(dialog, IDC_NEW_DISC_FOLDER, chosen);
 }
 
 void onOk(HWND dialog, Data& data) {

@@ -1,12 +1,11 @@
 // Setup: the dialog edits the record in place; Cancel puts the first 524 bytes back.
 #include "setup_dialog.h"
 
-#include <shlobj.h>
-
 #include <cstring>
 
 #include "centre_window.h"
 #include "editor_window.h"
+#include "folder_browse.h"
 #include "path_rules.h"
 #include "project_load.h"
 #include "resource.h"
@@ -37,17 +36,8 @@ void onInitDialog(HWND dialog) {
 }
 
 void browse(HWND dialog, const char* title, bool cdRoot) {
-    char chosen[MAX_PATH] = {};
-    BROWSEINFOA info = {};
-    info.hwndOwner = dialog;
-    info.pszDisplayName = chosen;
-    info.lpszTitle = title;
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-    LPITEMIDLIST list = SHBrowseForFolderA(&info);
-    if (list == nullptr) return;
-    const bool gotPath = SHGetPathFromIDListA(list, chosen);
-    CoTaskMemFree(list);
-    if (!gotPath) return;
+    char chosen[MAX_PATH];
+    if (!browseForFolder(dialog, title, chosen)) return;
     // Choosing the CD root also proposes it as the menu directory.
     if (cdRoot) SetDlgItemTextA(dialog, IDC_CDROOT, chosen);
     SetDlgItemTextA(dialog, IDC_MENUDIR, chosen);
