@@ -153,6 +153,19 @@ void closePlayer(const RunningPlayer& player) {
     gui::waitUntil([&] { return !IsWindow(player.window); }, 10000);
 }
 
+// The editor on the test tree's project with its one group listed: the
+// document a command then acts on is the project's.
+bool editorReady(EditorSession& e) {
+    return e.window != nullptr &&
+           gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000);
+}
+
+// Test Menu by the editor's command, and the player it starts.
+RunningPlayer testMenu(EditorSession& e) {
+    PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
+    return findPlayer();
+}
+
 // `CDMENU test PROJECT`, its output gathered from a pipe.
 struct CdmenuTest {
     PROCESS_INFORMATION process = {};
@@ -208,8 +221,7 @@ TEST(TestMenu, F5BuildsAndRunsThePlayerFromADriveOfItsOwnRemovedWhenThePlayerEnd
     TestTree tree;
     const DWORD before = GetLogicalDrives();
     EditorSession e("testmenu", "\"" + tree.project + "\"");
-    ASSERT_NE(e.window, nullptr);
-    ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
+    ASSERT_TRUE(editorReady(e));
     SetForegroundWindow(e.window);
     gui::clickControl(GetDlgItem(e.window, IDC_GROUPS));
     gui::pressChord({VK_F5});
@@ -252,10 +264,8 @@ TEST(TestMenu, F5BuildsAndRunsThePlayerFromADriveOfItsOwnRemovedWhenThePlayerEnd
 TEST(TestMenu, F5AgainLeavesAMenuItDidNotStartAndTheBuildSaysThatItRuns) {
     TestTree tree;
     EditorSession e("testmenu", "\"" + tree.project + "\"");
-    ASSERT_NE(e.window, nullptr);
-    ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
-    PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
-    const RunningPlayer tested = findPlayer();
+    ASSERT_TRUE(editorReady(e));
+    const RunningPlayer tested = testMenu(e);
     ASSERT_NE(tested.window, nullptr);
     closePlayer(tested);
 
@@ -279,10 +289,8 @@ TEST(TestMenu, TheEditorRemovesTheDriveWhenItExitsBeforeThePlayer) {
     RunningPlayer player;
     {
         EditorSession e("testmenu", "\"" + tree.project + "\"");
-        ASSERT_NE(e.window, nullptr);
-        ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
-        PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
-        player = findPlayer();
+        ASSERT_TRUE(editorReady(e));
+        player = testMenu(e);
         ASSERT_NE(player.letter(), '\0') << player.path;
         EXPECT_TRUE(driveExists(player.letter()));
     }
@@ -297,10 +305,8 @@ TEST(TestMenu, ALetterThatShowsAnotherFolderByThenIsLeftAsItIs) {
     CreateDirectoryA(other.c_str(), nullptr);
     write(other + "\\MARK.TXT", "another program's drive");
     EditorSession e("testmenu", "\"" + tree.project + "\"");
-    ASSERT_NE(e.window, nullptr);
-    ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
-    PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
-    const RunningPlayer player = findPlayer();
+    ASSERT_TRUE(editorReady(e));
+    const RunningPlayer player = testMenu(e);
     const char letter = player.letter();
     ASSERT_NE(letter, '\0') << player.path;
     const std::string mark = std::string(1, letter) + ":\\MARK.TXT";
@@ -425,10 +431,8 @@ TEST(TestMenu, ALetterLeftByAKilledEditorOrCdmenuIsRemovedByTheNextStart) {
     RunningPlayer first;
     {
         EditorSession e("testmenu", "\"" + tree.project + "\"");
-        ASSERT_NE(e.window, nullptr);
-        ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
-        PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
-        first = findPlayer();
+        ASSERT_TRUE(editorReady(e));
+        first = testMenu(e);
         ASSERT_NE(first.letter(), '\0') << first.path;
         e.program.kill();
     }
@@ -460,10 +464,8 @@ TEST(TestMenu, ALetterLeftByAKilledEditorThatShowsAnotherFolderByThenStays) {
     char letter = '\0';
     {
         EditorSession e("testmenu", "\"" + tree.project + "\"");
-        ASSERT_NE(e.window, nullptr);
-        ASSERT_TRUE(gui::waitUntil([&] { return gui::listEntries(e.window, IDC_GROUPS).size() == 1; }, 10000));
-        PostMessageA(e.window, WM_COMMAND, CMD_TEST_MENU, 0);
-        const RunningPlayer player = findPlayer();
+        ASSERT_TRUE(editorReady(e));
+        const RunningPlayer player = testMenu(e);
         letter = player.letter();
         ASSERT_NE(letter, '\0') << player.path;
         e.program.kill();
