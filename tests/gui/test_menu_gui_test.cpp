@@ -368,12 +368,16 @@ struct OtherFolder {
     }
 };
 
+// The two ways a letter comes to show another folder: a link put in the
+// prefix by hand, and Wine's mount manager.
+struct MapWay {
+    const char* name;
+    bool (*map)(char, const char*);
+};
+const MapWay MAP_WAYS[] = {{"by hand", handDrive}, {"through the mount manager", wineDrive}};
+
 TEST(TestMenu, ALetterTheAuthorMapsWhileWineRunsIsNeitherTakenNorRemoved) {
-    struct Way {
-        const char* name;
-        bool (*map)(char, const char*);
-    };
-    for (const Way& way : {Way{"by hand", handDrive}, Way{"through the mount manager", wineDrive}}) {
+    for (const MapWay& way : MAP_WAYS) {
         SCOPED_TRACE(way.name);
         TestTree tree;
         OtherFolder other;
@@ -399,11 +403,7 @@ TEST(TestMenu, ALetterTheAuthorMapsWhileWineRunsIsNeitherTakenNorRemoved) {
 }
 
 TEST(TestMenu, CdmenuTestEndsWhenThePlayerEndsThoughItsLetterWasRepointed) {
-    struct Way {
-        const char* name;
-        bool (*map)(char, const char*);
-    };
-    for (const Way& way : {Way{"by hand", handDrive}, Way{"through the mount manager", wineDrive}}) {
+    for (const MapWay& way : MAP_WAYS) {
         SCOPED_TRACE(way.name);
         TestTree tree;
         OtherFolder other;
